@@ -1,0 +1,70 @@
+#include "Options.h"
+
+#include <cstdlib>
+
+namespace {
+bool toInt64(const std::string& s, int64_t& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (*end) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: beefbowl [options]\n"
+           "  --headless            run without a window on a virtual clock (needs --script)\n"
+           "  --script FILE         headless command script; '-' reads standard input\n"
+           "  --data-dir DIR        writable directory (default $XDG_DATA_HOME/beefbowl/)\n"
+           "  --resources DIR       extra resource directory, searched first (repeatable)\n"
+           "  --time EPOCH          headless start time, seconds since the epoch\n"
+           "  --seed N              seed of the random numbers (default 1)\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(v)) return std::nullopt;
+            o.resourceDirs.push_back(v);
+        } else if (a == "--time") {
+            int64_t t;
+            if (!value(v) || !toInt64(v, t)) return error = "--time takes seconds since the epoch", std::nullopt;
+            o.time = t;
+        } else if (a == "--seed") {
+            int64_t s;
+            if (!value(v) || !toInt64(v, s) || s < 0 || s > 0xffffffffLL)
+                return error = "--seed takes a non-negative integer", std::nullopt;
+            o.seed = static_cast<uint32_t>(s);
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.script.empty()) {
+        error = "--headless needs --script FILE (or - for standard input)";
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Command-line options of the desktop game and the headless runner.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;
+    std::vector<std::string> resourceDirs;
+    std::optional<int64_t> time;
+    uint32_t seed = 1;
+    std::string script;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usageText();

@@ -1,0 +1,52 @@
+// The desktop game (a window) and the headless runner (a script on a virtual clock).
+#include <fstream>
+#include <iostream>
+#include "AppFactory.h"
+#include "Options.h"
+#include "ResourcePaths.h"
+#include "engine/Director.h"
+#include "engine/HeadlessHost.h"
+
+namespace {
+int runHeadless(const Options& options, const char* argv0) {
+    auto app = createApplication();
+    engine::HeadlessHost::Options ho;
+    if (options.time) ho.startTime = *options.time;
+    ho.seed = options.seed;
+    // A script never touches the player's own save unless --data-dir says so.
+    ho.dataDir = options.dataDir;
+    ho.searchPaths = resourceSearchPaths(options, argv0);
+    engine::HeadlessHost host(*app, ho);
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options.script != "-") {
+        file.open(options.script);
+        if (!file) {
+            std::cerr << "beefbowl: cannot read script " << options.script << '\n';
+            return 2;
+        }
+        in = &file;
+    }
+    if (!host.launch()) {
+        std::cerr << "beefbowl: the game failed to launch\n";
+        return 1;
+    }
+    return host.runScript(*in, std::cout, std::cerr);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = parseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "beefbowl: " << error << "\n" << usageText();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options->headless) return runHeadless(*options, argv[0]);
+    std::cerr << "beefbowl: the game window is not built yet; use --headless --script FILE\n";
+    return 1;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The engine's one singleton: the running scene, the frame loop and the services every
+// node reaches (scheduler, actions, events, files, settings, clock, random numbers).
+#include <functional>
+#include <memory>
+#include <string>
+#include "engine/ActionManager.h"
+#include "engine/Clock.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scheduler.h"
+#include "engine/View.h"
+
+namespace engine {
+
+class Scene;
+class Renderer;
+class UserDefault;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Tears everything down and starts afresh (tests, tools). Keeps no scene.
+    static void resetInstance();
+    ~Director();
+
+    // --- display ---
+    View* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(View* view) { view_ = view; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const;
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    // --- scenes ---
+    void runWithScene(Scene* scene);
+    // The change happens in the frame loop, after updates and before drawing.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    bool hasPendingScene() const { return static_cast<bool>(next_); }
+
+    // --- frame loop ---
+    // One frame: main-thread queue, actions, updates and timers, pending scene, draw.
+    void mainLoop(float dt);
+    // dt taken from the clock seam.
+    void mainLoop();
+    void drawScene(Renderer& renderer);
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    uint64_t getTotalFrames() const { return frames_; }
+    // Grows with every child added anywhere; orders siblings of equal z.
+    uint64_t nextOrderOfArrival() { return ++arrival_; }
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+
+    // --- services ---
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+    FileUtils& getFileUtils() { return files_; }
+    UserDefault& getUserDefault();
+    Clock& getClock() { return *clock_; }
+    void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+    Random& getRandom() { return random_; }
+    void setLogSink(LogSink sink) { logSink_ = std::move(sink); }
+    const LogSink& getLogSink() const { return logSink_; }
+
+private:
+    Director();
+    void applyPendingScene();
+
+    RefPtr<View> view_;
+    RefPtr<Scene> running_, next_;
+    double animationInterval_ = 1.0 / 60;
+    bool animating_ = true, ended_ = false;
+    uint64_t frames_ = 0;
+    uint64_t arrival_ = 0;
+
+    // Declared before the scene pointers' owners are torn down in the destructor.
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    FileUtils files_;
+    std::unique_ptr<UserDefault> userDefault_;
+    std::unique_ptr<Clock> clock_;
+    Random random_;
+    LogSink logSink_;
+};
+
+// Short forms used throughout the game.
+inline int randomInt() { return Director::getInstance()->getRandom().next(); }
+inline int64_t timeNow() { return Director::getInstance()->getClock().now(); }
+
+}  // namespace engine

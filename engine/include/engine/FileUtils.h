@@ -1,0 +1,55 @@
+#pragma once
+// Resource lookup through search paths, the writable directory, and crash-safe writes.
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/Value.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    // Directories searched in order for relative names ("mob/mob_00.png").
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The first existing match of a relative name; absolute names are returned when they
+    // exist. Empty when nothing matches, and the name is recorded as a miss.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;  // does not record a miss
+
+    // Ends with "/". Created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    std::optional<std::string> getDataFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+
+    // Property lists; an unreadable or mistyped file gives an empty map or vector.
+    ValueMap getValueMapFromFile(const std::string& name) const;
+    ValueVector getValueVectorFromFile(const std::string& name) const;
+    std::optional<Value> getValueFromFile(const std::string& name) const;
+
+    // Writes the whole file so that a crash or a failed write never leaves it half
+    // written: temporary file in the same directory, flush, fsync, rename over the target,
+    // fsync of the directory. False on failure, the old file untouched.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+
+    // Plain names of the regular files in a directory, sorted.
+    static std::vector<std::string> listFiles(const std::string& dir);
+
+    // Lookups that found no file, for the "nothing missing" checks.
+    const std::set<std::string>& getMissedLookups() const { return missed_; }
+    void clearMissedLookups() { missed_.clear(); }
+
+private:
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+    mutable std::set<std::string> missed_;
+};
+
+}  // namespace engine

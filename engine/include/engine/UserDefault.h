@@ -1,0 +1,29 @@
+#pragma once
+// Stored settings: a small persistent key-value store in one file of the writable
+// directory ("UserDefault.plist"), written on flush().
+#include <string>
+#include "engine/Value.h"
+
+namespace engine {
+
+class UserDefault {
+public:
+    explicit UserDefault(std::string filePath);
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    // Writes the store; false when the write failed (logged).
+    bool flush();
+    const std::string& getFilePath() const { return path_; }
+
+private:
+    std::string path_;
+    ValueMap values_;
+};
+
+}  // namespace engine

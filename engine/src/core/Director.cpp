@@ -1,0 +1,98 @@
+#include "engine/Director.h"
+
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+
+namespace engine {
+
+namespace {
+// The engine's single instance; everything else hangs from it.
+std::unique_ptr<Director>& instanceSlot() {
+    static std::unique_ptr<Director> instance;
+    return instance;
+}
+}  // namespace
+
+Director* Director::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new Director());
+    return slot.get();
+}
+
+void Director::resetInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) return;
+    // Take the tree down while its services still exist: nodes unregister from them.
+    if (slot->running_ && slot->running_->isRunning()) slot->running_->onExit();
+    if (slot->running_) slot->running_->cleanup();
+    slot->running_ = nullptr;
+    slot->next_ = nullptr;
+    slot->view_ = nullptr;
+    // Whatever the old services still hold unregisters from the fresh instance.
+    std::unique_ptr<Director> old = std::move(slot);
+    slot.reset(new Director());
+    old.reset();
+}
+
+Director::Director() : clock_(std::make_unique<SystemClock>()) {}
+
+Director::~Director() = default;
+
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(640, 1136); }
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(640, 1136); }
+
+UserDefault& Director::getUserDefault() {
+    if (!userDefault_) userDefault_ = std::make_unique<UserDefault>(files_.getWritablePath() + "UserDefault.plist");
+    return *userDefault_;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (running_ || !scene) {
+        replaceScene(scene);
+        return;
+    }
+    next_ = scene;
+    applyPendingScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) next_ = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    RefPtr<Scene> old = running_;
+    running_ = next_;
+    next_ = nullptr;
+    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get())) {
+        // The old scene stays on stage until the fade has passed its middle and ended.
+        fade->start(old.get());
+        fade->onEnter();
+        return;
+    }
+    if (old && old != running_) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    if (!running_->isRunning()) running_->onEnter();
+}
+
+void Director::mainLoop() { mainLoop(static_cast<float>(clock_->frameDelta())); }
+
+void Director::mainLoop(float dt) {
+    if (!animating_ || ended_) return;
+    ++frames_;
+    scheduler_.drainMainThreadQueue();
+    actions_.update(dt);
+    scheduler_.update(dt);
+    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get())) fade->step(dt);
+    applyPendingScene();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    if (running_) running_->visit(renderer, AffineTransform::identity());
+}
+
+}  // namespace engine

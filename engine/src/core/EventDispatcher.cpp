@@ -1,0 +1,223 @@
+#include "engine/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+// Drawing order of every node of the running scene (children with negative z, the node,
+// the other children), so scene-graph listeners can be asked topmost first.
+void collectDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i].get(), order);
+    order[node] = order.size();
+    for (; i < children.size(); ++i) collectDrawOrder(children[i].get(), order);
+}
+
+bool isDescendant(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+}  // namespace
+
+void EventDispatcher::add(EventListener* listener) {
+    if (!listener || listener->registered_) return;
+    listener->registered_ = true;
+    listener->arrival_ = ++arrivalCounter_;
+    listeners_.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning();
+    add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) return;
+    listener->node_ = nullptr;
+    // 0 is reserved for the scene graph; keep fixed listeners on either side of it.
+    listener->fixedPriority_ = priority == 0 ? 1 : priority;
+    listener->paused_ = false;
+    add(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
+                                                             std::function<void(EventCustom*)> cb) {
+    auto l = EventListenerCustom::create(name, std::move(cb));
+    addEventListenerWithFixedPriority(l.get(), 1);
+    return l.get();
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || listener->node_) return;
+    listener->fixedPriority_ = fixedPriority == 0 ? 1 : fixedPriority;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener) return;
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.get() == listener; });
+    if (it == listeners_.end()) return;
+    RefPtr<EventListener> keep = *it;
+    keep->registered_ = false;
+    keep->node_ = nullptr;
+    listeners_.erase(it);
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& name) {
+    std::vector<RefPtr<EventListener>> gone;
+    for (auto& l : listeners_)
+        if (l->getType() == EventListener::Type::Custom && static_cast<EventListenerCustom*>(l.get())->name_ == name)
+            gone.push_back(l);
+    for (auto& l : gone) removeEventListener(l.get());
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    std::vector<RefPtr<EventListener>> gone;
+    for (auto& l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendant(l->node_, node)))) gone.push_back(l);
+    for (auto& l : gone) removeEventListener(l.get());
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    auto all = listeners_;
+    for (auto& l : all) removeEventListener(l.get());
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    for (auto& l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendant(l->node_, node)))) l->paused_ = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    for (auto& l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendant(l->node_, node)))) l->paused_ = false;
+}
+
+size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
+
+std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type) const {
+    std::vector<RefPtr<EventListener>> result;
+    for (auto& l : listeners_)
+        if (l->getType() == type) result.push_back(l);
+    std::unordered_map<const Node*, size_t> order;
+    bool needOrder = std::any_of(result.begin(), result.end(), [](const auto& l) { return l->node_ != nullptr; });
+    if (needOrder)
+        if (Scene* scene = Director::getInstance()->getRunningScene()) collectDrawOrder(scene, order);
+    auto rank = [&](const EventListener* l) -> size_t {
+        auto it = order.find(l->node_);
+        return it == order.end() ? 0 : it->second;
+    };
+    std::stable_sort(result.begin(), result.end(), [&](const auto& a, const auto& b) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        if (a->node_ && b->node_) {
+            size_t ra = rank(a.get()), rb = rank(b.get());
+            if (ra != rb) return ra > rb;  // drawn later = on top = asked first
+            return a->arrival_ > b->arrival_;
+        }
+        return a->arrival_ < b->arrival_;
+    });
+    return result;
+}
+
+namespace {
+bool canReceive(const EventListener& l) {
+    if (!l.isRegistered() || !l.isEnabled() || l.isPaused()) return false;
+    if (Node* n = l.getSceneGraphNode()) return n->isRunning() && n->isVisibleOnStage();
+    return true;
+}
+}  // namespace
+
+void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location) {
+    auto tit = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.getId() == id; });
+    if (code == EventTouch::Code::Began) {
+        if (tit != touches_.end()) touches_.erase(tit);
+        touches_.emplace_back(id, location);
+        tit = touches_.end() - 1;
+    } else if (tit == touches_.end()) {
+        return;  // no began seen for this finger
+    } else {
+        tit->moveTo(location);
+    }
+    Touch touch = *tit;
+    if (code == EventTouch::Code::Ended || code == EventTouch::Code::Cancelled) touches_.erase(tit);
+
+    EventTouch event(code);
+    auto listeners = orderedListeners(EventListener::Type::TouchOneByOne);
+    for (auto& base : listeners) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
+        if (code == EventTouch::Code::Began) {
+            if (!canReceive(*l) || !l->onTouchBegan) continue;
+            if (l->onTouchBegan(&touch, &event)) {
+                l->claimed_.insert(id);
+                if (l->swallow_) break;
+            }
+        } else {
+            if (!l->claimed_.count(id)) continue;
+            if (code != EventTouch::Code::Moved) l->claimed_.erase(id);
+            if (!l->isRegistered()) continue;
+            auto& handler = code == EventTouch::Code::Moved     ? l->onTouchMoved
+                            : code == EventTouch::Code::Ended   ? l->onTouchEnded
+                                                                : l->onTouchCancelled;
+            if (handler) handler(&touch, &event);
+        }
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 p) {
+    if (touchEnabled_) dispatchTouch(EventTouch::Code::Began, id, p);
+}
+void EventDispatcher::touchMoved(int id, Vec2 p) { dispatchTouch(EventTouch::Code::Moved, id, p); }
+void EventDispatcher::touchEnded(int id, Vec2 p) { dispatchTouch(EventTouch::Code::Ended, id, p); }
+void EventDispatcher::touchCancelled(int id, Vec2 p) { dispatchTouch(EventTouch::Code::Cancelled, id, p); }
+
+void EventDispatcher::keyEvent(KeyCode key, bool pressed) {
+    EventKeyboard event(key, pressed);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event) return;
+    switch (event->getType()) {
+        case Event::Type::Keyboard: {
+            auto* ke = static_cast<EventKeyboard*>(event);
+            for (auto& base : orderedListeners(EventListener::Type::Keyboard)) {
+                auto* l = static_cast<EventListenerKeyboard*>(base.get());
+                if (!canReceive(*l)) continue;
+                auto& handler = ke->isPressed() ? l->onKeyPressed : l->onKeyReleased;
+                if (handler) handler(ke->getKeyCode(), event);
+                if (event->isStopped()) break;
+            }
+            break;
+        }
+        case Event::Type::Custom: {
+            auto* ce = static_cast<EventCustom*>(event);
+            for (auto& base : orderedListeners(EventListener::Type::Custom)) {
+                auto* l = static_cast<EventListenerCustom*>(base.get());
+                if (!canReceive(*l) || l->name_ != ce->getEventName() || !l->callback_) continue;
+                auto cb = l->callback_;
+                cb(ce);
+                if (event->isStopped()) break;
+            }
+            break;
+        }
+        case Event::Type::Touch:
+            break;  // touches come through touchBegan/Moved/Ended
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
+    EventCustom event(name, userData);
+    dispatchEvent(&event);
+}
+
+}  // namespace engine
