@@ -1,0 +1,288 @@
+#include "DataManager.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "Utils.h"
+#include "engine/Director.h"
+#include "engine/Plist.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+std::unique_ptr<DataManager> DataManager::instance_;
+
+const std::vector<StoryFile> DataManager::STORY_FILE_NAME = {
+    {"_menu_tutorial00.plist", "打工第一天 前篇"},
+    {"_menu_tutorial01.plist", "打工第一天 后篇"},
+    {"_menu_00.plist", "开发圆葱牛肉饭"},
+    {"_menu_01.plist", "开发芝士牛肉饭"},
+    {"_menu_02.plist", "开发猪肉饭"},
+    {"_menu_03.plist", "开发套餐菜单"},
+    {"_menu_04.plist", "开发咖喱饭"},
+    {"_menu_05.plist", "开发生蛋盖饭"},
+    {"_menu_06.plist", "开发烤鲑鱼"},
+    {"_menu_07.plist", "开发牛肉寿喜锅套餐"},
+    {"_menu_08.plist", "开发铁板汉堡包肉套餐"},
+    {"_event_00.plist", "投诉-工地大叔"},
+    {"_event_01.plist", "投诉-工地老哥"},
+    {"_event_02.plist", "投诉-优雅社会人"},
+    {"_event_03.plist", "投诉-严肃认真社会人"},
+    {"_event_04.plist", "投诉-超浓妆女白领"},
+    {"_event_05.plist", "投诉-花心小哥"},
+    {"_event_06.plist", "投诉-高中男生"},
+    {"_event_07.plist", "投诉-高中生辣妹"},
+    {"_event_08.plist", "投诉-大叔"},
+    {"_event_09.plist", "投诉-大婶"},
+    {"_event_10.plist", "投诉-老爷爷"},
+    {"_event_11.plist", "投诉-老奶奶"},
+    {"_robber.plist", "强盗"},
+    {"_strike.plist", "罢工"},
+};
+
+namespace {
+
+template <typename T>
+bool inRange(const std::vector<T>& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size();
+}
+
+int formattedClockField(const char* format) {
+    int64_t now = engine::timeNow();
+    std::tm local = engine::Director::getInstance()->getClock().localTime(now);
+    char buf[16];
+    if (std::strftime(buf, sizeof buf, format, &local) == 0) return 0;
+    return std::atoi(buf);
+}
+
+ValueVector intArray(const std::vector<int>& list) {
+    ValueVector out;
+    out.reserve(list.size());
+    for (int v : list) out.emplace_back(v);
+    return out;
+}
+
+ValueVector timeArray(const std::vector<int64_t>& list) {
+    ValueVector out;
+    out.reserve(list.size());
+    for (int64_t v : list) out.emplace_back(v);
+    return out;
+}
+
+ValueVector boolArray(const std::vector<bool>& list) {
+    ValueVector out;
+    out.reserve(list.size());
+    for (bool v : list) out.emplace_back(v);
+    return out;
+}
+
+const ValueVector* arrayAt(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    if (it == map.end() || it->second.getType() != Value::Type::Vector) return nullptr;
+    return &it->second.asValueVector();
+}
+
+// Copies as many entries as both have; the list keeps its length.
+template <typename T, typename Read>
+void overlay(std::vector<T>& list, const ValueMap& map, const char* key, Read read) {
+    const ValueVector* from = arrayAt(map, key);
+    if (!from) return;
+    for (size_t i = 0; i < from->size() && i < list.size(); ++i) list[i] = read((*from)[i]);
+}
+
+bool isNumberValue(const Value& v) {
+    return v.getType() == Value::Type::Integer || v.getType() == Value::Type::Real ||
+           v.getType() == Value::Type::Boolean || v.getType() == Value::Type::String;
+}
+
+}  // namespace
+
+DataManager* DataManager::getInstance() {
+    if (!instance_) instance_.reset(new DataManager());
+    return instance_.get();
+}
+
+void DataManager::destroyInstance() { instance_.reset(); }
+
+DataManager::DataManager() {
+    engine::log("DataManager constractor");
+    loadMasterData();
+    engine::log("customer size %lu", static_cast<unsigned long>(customers_.size()));
+}
+
+int DataManager::today() const { return formattedClockField("%Y%m%d"); }
+int DataManager::hour() const { return formattedClockField("%H"); }
+
+std::string DataManager::savePath() const {
+    return engine::Director::getInstance()->getFileUtils().getWritablePath() + kSaveFile;
+}
+
+void DataManager::save() {
+    if (!getTutorialEndFlg()) return;
+    engine::log("datamanager save!!!!!!!!!!!!!!!!!!");
+
+    ValueVector salaries;
+    for (const auto& s : salary_) salaries.emplace_back(money::toText(s));
+    ValueMap dict{
+        {"_coinNum", Value(money::toText(coinNum_))},
+        {"_totalCoinNum", Value(money::toText(totalCoinNum_))},
+        {"_maxCoinNum", Value(money::toText(maxCoinNum_))},
+        {"_deposit", Value(money::toText(deposit_))},
+        {"_totalSalary", Value(money::toText(totalSalary_))},
+        {"_salary", Value(std::move(salaries))},
+        {"_goalNum", Value(goalNum_)},
+        {"_charaNums", Value(intArray(charaNums_))},
+        {"_customerBook", Value(boolArray(customerBook_))},
+        {"_totalCustomerNums", Value(intArray(totalCustomerNums_))},
+        {"_areaNums", Value(intArray(areaNums_))},
+        {"_lastSpawnTime", Value(lastSpawnTime_)},
+        {"_lastClaimTime", Value(lastClaimTime_)},
+        {"_totalClaimNum", Value(totalClaimNum_)},
+        {"_showStoryDate", Value(timeArray(showStoryDate_))},
+        {"_tutorialState", Value(tutorialState_)},
+        {"_startNum", Value(startNum_)},
+        {"_spStartNum", Value(spStartNum_)},
+        {"_startDate", Value(startDate_)},
+        {"_girlId", Value(girlId_)},
+        {"_girlLv", Value(girlLv_)},
+        {"_intimacy", Value(intimacy_)},
+        {"_girlFlgs", Value(boolArray(girlFlgs_))},
+        {"_couponNum", Value(couponNum_)},
+        {"_itemGetDate", Value(itemGetDate_)},
+        {"_showVideoTime", Value(showVideoTime_)},
+        {"_goodAdTime", Value(goodAdTime_)},
+        {"_reviewNo", Value(reviewNo_)},
+        {"_reviewVersion", Value(reviewVersion_)},
+        {"_popupVersion", Value(popupVersion_)},
+    };
+    std::string path = savePath();
+    if (engine::Director::getInstance()->getFileUtils().writeValueMapToFile(dict, path)) {
+        engine::log("see the plist file at %s", path.c_str());
+    } else {
+        engine::log("write plist file failed");
+    }
+}
+
+void DataManager::moveCorruptSaveAside(const std::string& path) const {
+    std::string aside = path + ".corrupt-" + std::to_string(engine::timeNow());
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        engine::log("save file %s unreadable; moved to %s", path.c_str(), aside.c_str());
+    } else {
+        engine::log("save file %s unreadable and could not be moved aside", path.c_str());
+    }
+}
+
+void DataManager::load() {
+    engine::log("datamanager load=========================");
+    startDate_ = engine::timeNow();
+
+    const size_t customers = customers_.size();
+    charaNums_.assign(kCharaSlots, -1);
+    showStoryDate_.assign(STORY_FILE_NAME.size(), 0);
+    girlFlgs_.assign(kGirlCount, false);
+    customerBook_.assign(customers, false);
+    totalCustomerNums_.assign(customers, 0);
+    areaNums_.assign(kAreaCount, 0);
+
+    auto& files = engine::Director::getInstance()->getFileUtils();
+    const std::string path = savePath();
+    ValueMap dict;
+    if (files.isFileExist(path)) {
+        auto root = files.getValueFromFile(path);
+        if (root && root->getType() == Value::Type::Map) {
+            dict = std::move(root->asValueMap());
+        } else {
+            // Keep the player's file for rescue rather than letting the next save replace it.
+            moveCorruptSaveAside(path);
+        }
+    }
+    if (dict.empty()) return;
+
+    auto readInt = [&](const char* key, int& field) {
+        auto it = dict.find(key);
+        if (it != dict.end()) field = it->second.asInt();
+    };
+    auto readTime = [&](const char* key, int64_t& field) {
+        auto it = dict.find(key);
+        if (it != dict.end()) field = it->second.asInt64();
+    };
+    readInt("_goalNum", goalNum_);
+    readTime("_lastSpawnTime", lastSpawnTime_);
+    readTime("_lastClaimTime", lastClaimTime_);
+    readInt("_totalClaimNum", totalClaimNum_);
+    readInt("_tutorialState", tutorialState_);
+    readInt("_startNum", startNum_);
+    readInt("_spStartNum", spStartNum_);
+    readTime("_startDate", startDate_);
+    readInt("_girlId", girlId_);
+    readInt("_girlLv", girlLv_);
+    readInt("_intimacy", intimacy_);
+    readInt("_couponNum", couponNum_);
+    readInt("_itemGetDate", itemGetDate_);
+    readTime("_showVideoTime", showVideoTime_);
+    readTime("_goodAdTime", goodAdTime_);
+    readInt("_reviewNo", reviewNo_);
+    readInt("_reviewVersion", reviewVersion_);
+    readInt("_popupVersion", popupVersion_);
+
+    overlay(charaNums_, dict, "_charaNums", [](const Value& v) { return v.asInt(); });
+    overlay(girlFlgs_, dict, "_girlFlgs", [](const Value& v) { return v.asBool(); });
+    overlay(customerBook_, dict, "_customerBook", [](const Value& v) { return v.asBool(); });
+    overlay(totalCustomerNums_, dict, "_totalCustomerNums", [](const Value& v) { return v.asInt(); });
+    overlay(areaNums_, dict, "_areaNums", [](const Value& v) { return v.asInt(); });
+
+    salary_.clear();
+    if (const ValueVector* salaries = arrayAt(dict, "_salary")) {
+        for (const auto& entry : *salaries) {
+            auto amount = isNumberValue(entry) ? money::fromText(entry.asString()) : std::nullopt;
+            if (amount) {
+                salary_.push_back(*amount);
+            } else {
+                engine::log("salary entry \"%s\" is not a number; dropped", entry.asString().c_str());
+            }
+        }
+    }
+    if (const ValueVector* dates = arrayAt(dict, "_showStoryDate")) {
+        for (size_t i = 0; i < dates->size() && i < showStoryDate_.size(); ++i) {
+            engine::log("story:w %d", static_cast<int>(i));
+            showStoryDate_[i] = (*dates)[i].asInt64();
+        }
+    }
+
+    auto readMoney = [&](const char* key, Money& field) {
+        auto it = dict.find(key);
+        if (it == dict.end()) return;
+        if (auto amount = money::fromText(it->second.asString())) {
+            field = *amount;
+        } else {
+            engine::log("%s is not a decimal number; kept %s", key, money::toText(field).c_str());
+        }
+    };
+    readMoney("_coinNum", coinNum_);
+    readMoney("_deposit", deposit_);
+    readMoney("_totalCoinNum", totalCoinNum_);
+    readMoney("_maxCoinNum", maxCoinNum_);
+    readMoney("_totalSalary", totalSalary_);
+}
+
+int DataManager::getAreaNum(int area) const { return inRange(areaNums_, area) ? areaNums_[area] : 0; }
+
+void DataManager::setAreaNum(int area, int level) {
+    if (inRange(areaNums_, area)) areaNums_[area] = level;
+}
+
+int64_t DataManager::getShowStoryDate(int story) const {
+    return inRange(showStoryDate_, story) ? showStoryDate_[story] : 0;
+}
+
+void DataManager::setShowStoryDate(int story) {
+    if (!inRange(showStoryDate_, story)) return;  // an unknown scenario has no story entry
+    if (showStoryDate_[story] > 0) return;
+    engine::log("setshowstorydate %d", today());
+    showStoryDate_[story] = engine::timeNow();
+}
+
+std::string DataManager::getFormatTotalClaimNum() const { return Utils::formatNumber(totalClaimNum_); }
+
+std::string DataManager::getStartDate() const { return Utils::intToDate(getShowStoryDate(0)); }

@@ -1,0 +1,267 @@
+#pragma once
+// The single owner of the game's state: the save file, the master data and every economy
+// rule (prices, costs, customers, goals, complaints, salary, girls, coupons).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Money.h"
+#include "Present.h"
+#include "StoryFile.h"
+#include "Talk.h"
+#include "engine/Value.h"
+
+class DataManager {
+public:
+    static DataManager* getInstance();
+    // Drops the instance so the next getInstance builds a fresh one (tests and tools only).
+    static void destroyInstance();
+
+    static const std::vector<StoryFile> STORY_FILE_NAME;
+    static constexpr std::array<int, 15> INTIMACY{100,   300,   900,   2100,   4100,   8100,   14100, 22100,
+                                                  32100, 52100, 82100, 110000, 150000, 200000, 250000};
+
+    static constexpr int kAreaCount = 10;
+    static constexpr int kCharaSlots = 20;
+    static constexpr int kGirlCount = 15;
+    static constexpr int kTutorialEnd = 48;
+    static constexpr int kMaxSalaries = 9;
+    static constexpr int kMaxCoupons = 9;
+    static constexpr int kRewardDeposit = 150;
+    static constexpr int kSpawnInterval = 10;
+    static constexpr int kFeverSeconds = 15;
+    static constexpr int kClaimSpacing = 3600;
+    static constexpr int kClaimVisitStep = 20;
+    static constexpr int kLastClaimCustomer = 11;
+    static constexpr int kDishWashingCycle = 30;
+    static constexpr int kMaxShownLevel = 100;
+    static constexpr int kAdmobSpacing = 60;
+    static constexpr const char* kSaveFile = "data.plist";
+
+    // --- save file ---
+    void save();
+    void load();
+    int today() const;
+    int hour() const;
+
+    // --- plain stored values ---
+    int getTutorialState() const { return tutorialState_; }
+    void incTutorialState() { ++tutorialState_; }
+    bool getTutorialEndFlg() const { return tutorialState_ >= kTutorialEnd; }
+    int getStartNum() const { return startNum_; }
+    void incStartNum() { ++startNum_; }
+    int getSpStartNum() const { return spStartNum_; }
+    void incSpStartNum() { ++spStartNum_; }
+    int getReviewVersion() const { return reviewVersion_; }
+    void setReviewVersion(int version) { reviewVersion_ = version; }
+    int getPopupVersion() const { return popupVersion_; }
+    void setPopupVersion(int version) { popupVersion_ = version; }
+    int getAreaNum(int area) const;
+    void setAreaNum(int area, int level);
+    std::vector<int> getCharaNums() const { return charaNums_; }
+    int getCurrentCustomerNum() const { return currentCustomerNum_; }
+    void setCurrentCustomerNum(int count) { currentCustomerNum_ = count; }
+    int64_t getShowStoryDate(int story) const;
+    void setShowStoryDate(int story);
+    int getTotalClaimNum() const { return totalClaimNum_; }
+    void incTotalClaimNum() { ++totalClaimNum_; }
+    std::string getFormatTotalClaimNum() const;
+    bool getVoiceFlg() const { return voiceFlg_; }
+    void setVoiceFlg(bool on) { voiceFlg_ = on; }
+    bool getForgroundFlg() const { return forgroundFlg_; }
+    void setForgroundFlg(bool on) { forgroundFlg_ = on; }
+    bool getShowItemNumFlg() const { return showItemNumFlg_; }
+    void resetShowItemNumFlg() { showItemNumFlg_ = false; }
+
+    // --- master data ---
+    int getCustomerNum() const { return static_cast<int>(customers_.size()); }
+    std::string getCustomerName(int customer) const;
+    std::string getCustomerDetail(int customer) const;
+    int getCustomerRarity(int customer) const;
+    bool isRareCustomer(int customer) const { return getCustomerRarity(customer) > 4; }
+    std::string getCustomerUrlScheme(int customer) const;
+    std::string getCustomerStoreUrl(int customer) const;
+    bool isOpenCustomer(int customer) const;
+    int getOpenCustomerNum() const;
+    bool isLockCustomer(int customer) const;
+
+    std::string getAreaName(int area) const;
+    std::string getAreaDetail(int area) const;
+    std::string getAreaUndevelopedDetail(int area) const;
+    std::string getAreaSuffix(int area) const;
+
+    std::string getSceneryName(int scenery) const;
+    std::string getSceneryDetail(int scenery) const;
+    std::string getInteriorName(int interior) const;
+    std::string getInteriorDetail(int interior) const;
+
+    Present getPresent(int present) const;
+    int getPresentNum() const { return static_cast<int>(presents_.size()); }
+
+    void loadGirlConfig();
+    std::string getGirlName() const;
+    std::string getGirlName(int girl) const;
+    std::string getGirlBookText(int girl) const;
+    Talk getGirlDefaultTalk();
+    Talk getGirlPresentTalk() const;
+    Talk getGirlEndTalk() const;
+
+    std::vector<StoryFile> getStoryfiles() const { return STORY_FILE_NAME; }
+    std::string getStoryName(int story) const;
+    std::string getStoryFileName(int story) const;
+    int getStoryKey(const std::string& path) const;
+
+    // --- coins, prices and costs ---
+    const Money& getCoinNum() const { return coinNum_; }
+    void addCoinNum(const Money& amount);
+    void subCoinNum(const Money& amount) { coinNum_ -= amount; }
+    std::string getFormatCoinNum() const;
+    std::string getFormatTotalCoinNum() const;
+    std::string getFormatMaxCoinNum() const;
+    Money getUnitPrice(int area) const;
+    Money getTotalUnitPrice() const;
+    Money getAddAreaCoinNum(int area) const;
+    Money getAdd10AreaCoinNum(int area) const;
+    std::string getFormatAddAreaCoinNum(int area) const;
+
+    // --- shop appearance and capacity ---
+    int getSceneryId() const;
+    int getInteriorId() const;
+    int getMaxCustomerNum() const;
+    std::string getSkyName() const;
+
+    // --- customers ---
+    bool getSpawnFlg();
+    int getInitMobNum() const;
+    int getSpawnCharaNum();
+    void setCharaNum(int customer);
+    void subCustomerNum(int customer);
+    void setWashSpawnFlg(bool on) { washSpawnFlg_ = on; }
+    int getTotalCustomerNum() const;
+    std::string getFormatTotalCustomerNum() const;
+
+    // --- goal ---
+    int getNorma() const;
+    int getGoalNum() const;
+    std::string getFormatGoalNum() const;
+    float getGoalPer() const;
+    bool getNormaCutInFlg() const { return normaCutInFlg_; }
+    void setNormaCutInFlg(bool on) { normaCutInFlg_ = on; }
+
+    // --- fever ---
+    void startFeverTime(std::function<void()> onFeverEnd);
+    bool getFeverFlg() const;
+    void resetCallback() { feverEndCallback_ = nullptr; }
+
+    // --- complaints ---
+    int getClaim() const { return claim_; }
+    void resetClaim() { claim_ = -1; }
+
+    // --- dish washing ---
+    void addDishWashingNum() { ++dishWashingNum_; }
+    int getDishWashingNum() const { return dishWashingNum_ % kDishWashingCycle; }
+    float getDishWashingPer() const;
+
+    std::string getStartDate() const;
+
+    // --- salary and deposit ---
+    void addSalary();
+    int getSalarySize() const { return static_cast<int>(salary_.size()); }
+    Money getTotalSalary() const;
+    std::string getFormatTotalSalary() const;
+    void addDeposit();
+    const Money& getDeposit() const { return deposit_; }
+    void subDeposit(const Money& amount) { deposit_ -= amount; }
+    std::string getFormatDeposit() const;
+    void Reward() { deposit_ += kRewardDeposit; }
+
+    // --- girl ---
+    int getCurrentGirlId() const { return girlId_; }
+    int getGirlLv() const { return girlLv_; }
+    void addGirlIntimacy(int points) { intimacy_ += points; }
+    int getGirlIntimacy();
+    void girlLvup();
+    void changeGirl();
+    bool isOpenedGirl(int girl) const;
+    int getOpenedGirlNum() const;
+
+    // --- coupons ---
+    int getCouponNum() const { return couponNum_; }
+    void addCouponNum(int count);
+    void subCouponNum() { --couponNum_; }
+    void receivedMovieBonus();
+
+    // --- ads and the daily prop ---
+    bool getAdmobFlg();
+    void setGoodADTime();
+    bool ReFresh();
+    int getDailyStamp() const { return dailyStamp_; }
+    void setDailyStamp(int day) { dailyStamp_ = day; }
+
+private:
+    DataManager();
+    void loadMasterData();
+    std::string savePath() const;
+    void moveCorruptSaveAside(const std::string& path) const;
+    Talk pickTalk(const char* kind) const;
+    const engine::ValueMap& customerEntry(int customer) const;
+    const engine::ValueMap& areaEntry(int area) const;
+
+    // Stored in the save file.
+    Money coinNum_ = 50000;
+    Money totalCoinNum_ = 0;
+    Money maxCoinNum_ = 0;
+    Money deposit_ = 500;
+    Money totalSalary_ = 0;
+    std::vector<Money> salary_;
+    int goalNum_ = 0;
+    std::vector<int> charaNums_;
+    std::vector<bool> customerBook_;
+    std::vector<int> totalCustomerNums_;
+    std::vector<int> areaNums_;
+    int64_t lastSpawnTime_ = 0;
+    int64_t lastClaimTime_ = 0;
+    int totalClaimNum_ = 0;
+    std::vector<int64_t> showStoryDate_;
+    int tutorialState_ = 0;
+    int startNum_ = 0;
+    int spStartNum_ = 0;
+    int64_t startDate_ = 0;
+    int girlId_ = 0;
+    int girlLv_ = 0;
+    int intimacy_ = 0;
+    std::vector<bool> girlFlgs_;
+    int couponNum_ = 0;
+    int itemGetDate_ = 0;
+    int64_t showVideoTime_ = 0;
+    int64_t goodAdTime_ = 0;
+    int reviewNo_ = 0;
+    int reviewVersion_ = 0;
+    int popupVersion_ = 0;
+
+    // Held in memory only.
+    int currentCustomerNum_ = 0;
+    int64_t feverStart_ = 0;
+    std::function<void()> feverEndCallback_;
+    int dishWashingNum_ = 0;
+    bool washSpawnFlg_ = false;
+    int claim_ = -1;
+    bool voiceFlg_ = false;
+    bool forgroundFlg_ = false;
+    bool normaCutInFlg_ = false;
+    bool showItemNumFlg_ = false;
+    int64_t admobGate_ = 0;
+    int dailyStamp_ = 0;
+
+    // Master data.
+    engine::ValueVector customers_;
+    engine::ValueVector areas_;
+    engine::ValueMap store_;
+    engine::ValueVector presents_;
+    engine::ValueMap girl_;
+
+    static std::unique_ptr<DataManager> instance_;
+};
