@@ -1,0 +1,146 @@
+#pragma once
+// Headless end-to-end fixture for the game's screens: a fresh engine and data manager, a
+// temporary writable directory, a save written before launch, and the headless host on a
+// virtual clock (60 frames a second, fixed seed, local time UTC+9).
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+#include "DataManager.h"
+#include "engine/Director.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Plist.h"
+#include "engine/Scene.h"
+
+class SceneFixture : public ::testing::Test {
+protected:
+    using SceneFactory = std::function<engine::RefPtr<engine::Scene>()>;
+
+    // 2026-01-05 10:00 local time (UTC+9): a Monday morning, day sky.
+    static constexpr int64_t kMorning = 1767574800;
+
+    void SetUp() override {
+        engine::Director::resetInstance();
+        DataManager::destroyInstance();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        dataDir = std::string(buf.data()) + "/";
+    }
+
+    void TearDown() override {
+        host.reset();
+        app.reset();
+        engine::Director::resetInstance();
+        DataManager::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // The smallest save of a game whose tutorial has ended.
+    static engine::ValueMap finishedTutorialSave() {
+        engine::ValueMap m;
+        m["_tutorialState"] = 48;
+        m["_startNum"] = 1;
+        m["_coinNum"] = std::string("50000");
+        m["_deposit"] = std::string("500");
+        return m;
+    }
+
+    void writeSave(const engine::ValueMap& save) {
+        std::string xml = engine::plist::toXml(engine::Value(save));
+        ASSERT_TRUE(engine::FileUtils::writeFileAtomically(dataDir + "data.plist", xml));
+    }
+
+    std::vector<std::string> searchPaths() const {
+        return {BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES};
+    }
+
+    // Launches with an application object of the test's choosing.
+    void launchApp(std::unique_ptr<engine::Application> application, int64_t startTime = kMorning) {
+        app = std::move(application);
+        engine::HeadlessHost::Options o;
+        o.startTime = startTime;
+        o.seed = 11;
+        o.dataDir = dataDir;
+        o.searchPaths = searchPaths();
+        o.utcOffset = 9 * 3600;
+        host = std::make_unique<engine::HeadlessHost>(*app, o);
+        ASSERT_TRUE(host->launch());
+    }
+
+    // Launches straight into one scene, after the data manager has read the save.
+    void launchScene(SceneFactory factory, int64_t startTime = kMorning);
+
+    engine::Director* director() const { return engine::Director::getInstance(); }
+    DataManager* data() const { return DataManager::getInstance(); }
+    engine::Scene* scene() const { return director()->getRunningScene(); }
+    // The screen's layer: the running scene's first child.
+    engine::Node* layer() const {
+        auto* s = scene();
+        return s && s->getChildrenCount() ? s->getChildren().front().get() : nullptr;
+    }
+    // Follows a path of tags from the screen's layer; null when a step is missing.
+    engine::Node* find(std::initializer_list<int> tags) const {
+        engine::Node* n = layer();
+        for (int t : tags) {
+            if (!n) return nullptr;
+            n = n->getChildByTag(t);
+        }
+        return n;
+    }
+    // Centre of a node in world (design) coordinates, for taps.
+    static engine::Vec2 centreOf(const engine::Node* n) {
+        const auto& s = n->getContentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    // Every resource the game asked for and did not find.
+    std::vector<std::string> missedLookups() const {
+        const auto& m = director()->getFileUtils().getMissedLookups();
+        return {m.begin(), m.end()};
+    }
+
+    std::string dataDir;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::HeadlessHost> host;
+};
+
+namespace scene_fixture_detail {
+// Launches like the game does (load the save, then the first scene) without the intro
+// scenes, so a test starts on the screen it is about.
+class SceneApplication : public engine::Application {
+public:
+    explicit SceneApplication(SceneFixture::SceneFactory f) : factory_(std::move(f)) {}
+    bool applicationDidFinishLaunching() override {
+        auto* d = engine::Director::getInstance();
+        DataManager::getInstance()->load();
+        d->setAnimationInterval(1.0 / 60);
+        d->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+        d->runWithScene(factory_().get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        engine::Director::getInstance()->stopAnimation();
+        DataManager::getInstance()->setGoodADTime();
+        DataManager::getInstance()->save();
+    }
+    void applicationWillEnterForeground() override {
+        engine::Director::getInstance()->startAnimation();
+        if (DataManager::getInstance()->getTutorialEndFlg()) {
+            DataManager::getInstance()->setForgroundFlg(true);
+            DataManager::getInstance()->load();
+        }
+    }
+
+private:
+    SceneFixture::SceneFactory factory_;
+};
+}  // namespace scene_fixture_detail
+
+inline void SceneFixture::launchScene(SceneFactory factory, int64_t startTime) {
+    launchApp(std::make_unique<scene_fixture_detail::SceneApplication>(std::move(factory)), startTime);
+}
