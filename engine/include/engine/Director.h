@@ -18,6 +18,7 @@ namespace engine {
 class Scene;
 class Renderer;
 class UserDefault;
+class HttpClient;
 
 class Director {
 public:
@@ -66,6 +67,8 @@ public:
     Clock& getClock() { return *clock_; }
     void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     Random& getRandom() { return random_; }
+    // Made on first use; goes first when the Director goes, abandoning open requests.
+    HttpClient& getHttpClient();
     void setLogSink(LogSink sink) { logSink_ = std::move(sink); }
     const LogSink& getLogSink() const { return logSink_; }
 
@@ -89,6 +92,8 @@ private:
     std::unique_ptr<Clock> clock_;
     Random random_;
     LogSink logSink_;
+    // Last, so it is destroyed before the scheduler it delivers to.
+    std::unique_ptr<HttpClient> httpClient_;
 };
 
 // Short forms used throughout the game.

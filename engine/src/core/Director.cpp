@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include "engine/HttpClient.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -46,6 +47,11 @@ Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSiz
 UserDefault& Director::getUserDefault() {
     if (!userDefault_) userDefault_ = std::make_unique<UserDefault>(files_.getWritablePath() + "UserDefault.plist");
     return *userDefault_;
+}
+
+HttpClient& Director::getHttpClient() {
+    if (!httpClient_) httpClient_ = std::make_unique<HttpClient>(scheduler_);
+    return *httpClient_;
 }
 
 void Director::runWithScene(Scene* scene) {
