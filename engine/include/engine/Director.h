@@ -18,6 +18,10 @@ namespace engine {
 class Scene;
 class Renderer;
 class UserDefault;
+class Audio;
+class FontCache;
+class SpriteFrameCache;
+class TextureCache;
 class HttpClient;
 
 class Director {
@@ -70,6 +74,13 @@ public:
     // Made on first use; goes first when the Director goes, abandoning open requests.
     HttpClient& getHttpClient();
     void setLogSink(LogSink sink) { logSink_ = std::move(sink); }
+    // Pictures, sheet frames and fonts loaded so far.
+    TextureCache& getTextureCache();
+    SpriteFrameCache& getSpriteFrameCache();
+    FontCache& getFontCache();
+    // Sound; until a host installs a real one, a recording one that plays nothing.
+    Audio& getAudio();
+    void setAudio(std::unique_ptr<Audio> audio);
     const LogSink& getLogSink() const { return logSink_; }
 
 private:
@@ -92,6 +103,10 @@ private:
     std::unique_ptr<Clock> clock_;
     Random random_;
     LogSink logSink_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<Audio> audio_;
     // Last, so it is destroyed before the scheduler it delivers to.
     std::unique_ptr<HttpClient> httpClient_;
 };

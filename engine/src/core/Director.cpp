@@ -1,7 +1,12 @@
 #include "engine/Director.h"
 
 #include "engine/HttpClient.h"
+#include "engine/Audio.h"
+#include "engine/FontCache.h"
+#include "engine/RecordingAudio.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 
@@ -53,6 +58,28 @@ HttpClient& Director::getHttpClient() {
     if (!httpClient_) httpClient_ = std::make_unique<HttpClient>(scheduler_);
     return *httpClient_;
 }
+
+TextureCache& Director::getTextureCache() {
+    if (!textures_) textures_ = std::make_unique<TextureCache>();
+    return *textures_;
+}
+
+SpriteFrameCache& Director::getSpriteFrameCache() {
+    if (!spriteFrames_) spriteFrames_ = std::make_unique<SpriteFrameCache>();
+    return *spriteFrames_;
+}
+
+FontCache& Director::getFontCache() {
+    if (!fonts_) fonts_ = std::make_unique<FontCache>();
+    return *fonts_;
+}
+
+Audio& Director::getAudio() {
+    if (!audio_) audio_ = std::make_unique<RecordingAudio>();
+    return *audio_;
+}
+
+void Director::setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
 
 void Director::runWithScene(Scene* scene) {
     if (running_ || !scene) {

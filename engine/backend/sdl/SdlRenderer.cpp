@@ -1,0 +1,268 @@
+#include "engine/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+// SDL's blitters are fastest between surfaces of this layout.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+    switch (b) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+// The uploaded copy of a texture in one SDL renderer.
+struct SdlTextureHandle : Texture::Handle {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<char> owner;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    ~SdlTextureHandle() override {
+        // A destroyed renderer took its textures with it.
+        if (!owner.expired() && texture) SDL_DestroyTexture(texture);
+    }
+};
+
+bool upload(SDL_Texture* target, SDL_Surface* surface) {
+    std::vector<uint8_t> converted(size_t(surface->w) * surface->h * 4);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          kPixelFormat, converted.data(), surface->w * 4) != 0)
+        return false;
+    return SDL_UpdateTexture(target, nullptr, converted.data(), surface->w * 4) == 0;
+}
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "offscreen target needs a size";
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+    if (!r->target_) {
+        error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
+    if (!r->renderer_) {
+        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->software_ = true;
+    r->setViewport(Size(float(width), float(height)), 1, Vec2());
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string& error) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    alive_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+void SdlRenderer::setViewport(const Size& design, float scale, const Vec2& origin) {
+    design_ = design;
+    scale_ = scale > 0 ? scale : 1;
+    origin_ = origin;
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    drawCount_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    clips_.clear();
+    // The design area is the outermost clip: the bars stay clear.
+    clips_.push_back({int(std::lround(origin_.x)), int(std::lround(origin_.y)),
+                      int(std::lround(design_.width * scale_)), int(std::lround(design_.height * scale_))});
+    applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    if (!target_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        clippedAway_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    clippedAway_ = c.w <= 0 || c.h <= 0;
+    SDL_Rect r{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    Vec2 a = toPixels({worldRect.getMinX(), worldRect.getMaxY()});
+    Vec2 b = toPixels({worldRect.getMaxX(), worldRect.getMinY()});
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y)), x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    if (!clips_.empty()) {
+        const PixelRect& p = clips_.back();
+        x0 = std::max(x0, p.x);
+        y0 = std::max(y0, p.y);
+        x1 = std::min(x1, p.x + p.w);
+        y1 = std::min(y1, p.y + p.h);
+    }
+    clips_.push_back({x0, y0, x1 - x0, y1 - y0});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void* SdlRenderer::textureFor(const Texture* texture) {
+    SDL_Surface* surface = texture->getSurface();
+    if (!surface) return nullptr;
+    auto* h = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
+    if (h && h->owner.lock() == alive_) {
+        if (h->version == texture->getVersion()) return h->texture;
+        if (h->width == surface->w && h->height == surface->h && upload(h->texture, surface)) {
+            h->version = texture->getVersion();
+            return h->texture;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (!t) return nullptr;
+    if (!upload(t, surface)) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    auto handle = std::make_unique<SdlTextureHandle>();
+    handle->texture = t;
+    handle->owner = alive_;
+    handle->version = texture->getVersion();
+    handle->width = surface->w;
+    handle->height = surface->h;
+    texture->setHandle(std::move(handle));
+    return t;
+}
+
+void SdlRenderer::drawSolidRect(const AffineTransform& m, const Size& size, const Color4B& color) {
+    if (clippedAway_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    SDL_Color c = sdlColor(color);
+    Vec2 corners[4] = {m.apply({0, size.height}), m.apply({size.width, size.height}), m.apply({size.width, 0}),
+                       m.apply({0, 0})};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = toPixels(corners[i]);
+        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+    ++drawCount_;
+}
+
+void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
+    if (clippedAway_ || q.color.a == 0 || q.rect.size.width <= 0 || q.rect.size.height <= 0) return;
+    if (!q.texture) {
+        drawSolidRect(m * AffineTransform::translation(q.rect.origin.x, q.rect.origin.y), q.rect.size, q.color);
+        return;
+    }
+    auto* t = static_cast<SDL_Texture*>(textureFor(q.texture));
+    if (!t) return;
+    const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
+    const Rect& s = q.source;
+    // Texture point of a corner given as fractions of the picture (u right, v up).
+    auto texAt = [&](float u, float v) {
+        if (q.flipX) u = 1 - u;
+        if (q.flipY) v = 1 - v;
+        float px = u * s.size.width, py = (1 - v) * s.size.height;
+        Vec2 p = q.rotated ? Vec2(s.origin.x + s.size.height - py, s.origin.y + px) : Vec2(s.origin.x + px, s.origin.y + py);
+        return SDL_FPoint{p.x / tw, p.y / th};
+    };
+    const Rect& r = q.rect;
+    // Top-left, top-right, bottom-right, bottom-left on screen.
+    const Vec2 corners[4] = {{r.getMinX(), r.getMaxY()}, {r.getMaxX(), r.getMaxY()}, {r.getMaxX(), r.getMinY()},
+                             {r.getMinX(), r.getMinY()}};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
+    SDL_Color c = sdlColor(q.color);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = toPixels(m.apply(corners[i]));
+        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
+    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
+    ++drawCount_;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
+    if (clippedAway_ || count < 3) return;
+    count -= count % 3;
+    SDL_Texture* t = texture ? static_cast<SDL_Texture*>(textureFor(texture)) : nullptr;
+    if (texture && !t) return;
+    const float tw = texture ? float(texture->getPixelsWide()) : 1, th = texture ? float(texture->getPixelsHigh()) : 1;
+    scratch_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Vec2 p = toPixels(vertices[i].position);
+        scratch_[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, sdlColor(vertices[i].color),
+                                 SDL_FPoint{vertices[i].texCoord.x / tw, vertices[i].texCoord.y / th}};
+    }
+    if (t) SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+    SDL_RenderGeometry(renderer_, t, scratch_.data(), int(count), nullptr, 0);
+    ++drawCount_;
+}
+
+SDL_Surface* SdlRenderer::readDesignArea(std::string& error) const {
+    SDL_Rect area{int(std::lround(origin_.x)), int(std::lround(origin_.y)), int(std::lround(design_.width * scale_)),
+                  int(std::lround(design_.height * scale_))};
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RenderFlush(renderer_);
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    // The picture is opaque whatever alpha the target kept.
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch;
+        for (int x = 0; x < out->w; ++x) row[x * 4 + 3] = 255;
+    }
+    return out;
+}
+
+bool SdlRenderer::savePng(const std::string& path, std::string& error) const {
+    SDL_Surface* s = readDesignArea(error);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Text: TTF labels (font file, size, colour, outline, wrapping width, alignment),
+// system-font labels (a family name, drawn with the game's CJK font) and character-map
+// labels (a picture of fixed cells). The anchor defaults to the centre. The text picture
+// is made again only when something that shows changes.
+#include <string>
+#include <vector>
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+enum class TextHAlignment { Left, Center, Right };
+
+class Label : public Node {
+public:
+    // With a line width the text wraps inside it (Chinese between any two characters) and
+    // the label is that wide. A font that cannot be opened falls back to the system font.
+    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                       float lineWidth = 0, TextHAlignment alignment = TextHAlignment::Left);
+    static RefPtr<Label> createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                              float lineWidth = 0, TextHAlignment alignment = TextHAlignment::Left);
+    // Each character c is cell (c - startChar) of the picture, cells left to right, then
+    // top to bottom. Null when the picture is missing.
+    static RefPtr<Label> createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                           int startChar);
+
+    bool init(const std::string& text, const std::string& fontFile, float fontSize, float lineWidth,
+              TextHAlignment alignment, bool systemFont);
+    bool init(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar);
+    using Node::init;
+    const char* typeName() const override { return "Label"; }
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    // Glyph colour (white by default); the node colour tints text and outline together.
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+    // An outline `width` pixels wide around the glyphs.
+    void enableOutline(const Color4B& color, int width = 1);
+    void disableOutline();
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return lineWidth_; }
+    void setHorizontalAlignment(TextHAlignment a);
+    TextHAlignment getHorizontalAlignment() const { return alignment_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    const std::string& getFontFile() const { return fontFile_; }
+    size_t getLineCount() const { return lines_.size(); }
+    bool isCharMap() const { return charMap_.get() != nullptr; }
+
+    // How many times the text picture was made (tests check it stays put).
+    int getRenderCount() const { return renderCount_; }
+    // The text picture, made now if it is out of date; null for empty text.
+    Texture* getTexture();
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    std::string getDescriptionText() const override { return text_; }
+    std::string getPictureName() const override;
+
+private:
+    void relayout();
+    SDL_Surface* rasterize() const;
+    void drawCharMap(Renderer& renderer, const AffineTransform& nodeToWorld);
+
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12;
+    float lineWidth_ = 0;
+    TextHAlignment alignment_ = TextHAlignment::Left;
+    Color4B textColor_ = {255, 255, 255, 255};
+    Color4B outlineColor_ = {0, 0, 0, 255};
+    int outline_ = 0;
+
+    std::vector<std::string> lines_;
+    std::vector<int> lineWidths_;
+    int lineSkip_ = 0;
+    bool textureDirty_ = true;
+    RefPtr<Texture> texture_;
+    int renderCount_ = 0;
+
+    RefPtr<Texture> charMap_;
+    int itemWidth_ = 0, itemHeight_ = 0, startChar_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The sheet texture container: "CCZ!" header, one zlib stream, inside it a version-3 PVR
+// texture of straight RGBA8888 (docs/formats.md).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // rows from the top, 4 bytes a pixel
+};
+
+// Largest texture side accepted; anything larger is a damaged or hostile file.
+constexpr int kMaxTextureSide = 8192;
+
+// Empty with a reason in `error` when the bytes are not such a container.
+std::optional<RgbaImage> decodePvrCcz(const std::string& bytes, std::string& error);
+// The inverse, for tools and tests.
+std::string encodePvrCcz(const RgbaImage& image);
+
+}  // namespace engine

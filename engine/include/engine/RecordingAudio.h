@@ -1,0 +1,56 @@
+#pragma once
+// Plays nothing and remembers everything: the sound of tests and the headless runner.
+#include <vector>
+#include "engine/Audio.h"
+
+namespace engine {
+
+struct AudioEvent {
+    enum class Kind { Music, Effect, StopMusic, PauseMusic, ResumeMusic, StopEffect, StopAllEffects };
+    Kind kind;
+    std::string path;  // empty for the stops, pauses and resumes
+    bool loop = false;
+    bool operator==(const AudioEvent&) const = default;
+};
+
+class RecordingAudio : public Audio {
+public:
+    void preloadBackgroundMusic(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop = false) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override { return !music_.empty() && !paused_; }
+
+    unsigned playEffect(const std::string& path, bool loop = false) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void preloadEffect(const std::string& path) override;
+    void unloadEffect(const std::string&) override {}
+
+    void setEffectsVolume(float v) override;
+    float getEffectsVolume() const override { return effectsVolume_; }
+    void setBackgroundMusicVolume(float v) override;
+    float getBackgroundMusicVolume() const override { return musicVolume_; }
+
+    // Everything asked for, in order.
+    const std::vector<AudioEvent>& events() const { return events_; }
+    // Paths of the effects played, in order.
+    std::vector<std::string> effectsPlayed() const;
+    const std::string& currentMusic() const { return music_; }
+    bool isMusicLooping() const { return loop_; }
+    const std::vector<std::string>& preloaded() const { return preloaded_; }
+    void clear() { events_.clear(); }
+
+private:
+    std::vector<AudioEvent> events_;
+    std::vector<std::string> preloaded_;
+    std::string music_;
+    bool loop_ = false, paused_ = false;
+    unsigned nextEffect_ = 0;
+    float effectsVolume_ = 1, musicVolume_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Sound through SDL_mixer. MP3 must be playable: create() fails, saying so, when the
+// installed SDL_mixer cannot decode it.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include "engine/Audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SdlAudio : public Audio {
+public:
+    static std::unique_ptr<SdlAudio> create(std::string& error);
+    ~SdlAudio() override;
+
+    void preloadBackgroundMusic(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop = false) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+
+    unsigned playEffect(const std::string& path, bool loop = false) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void preloadEffect(const std::string& path) override;
+    void unloadEffect(const std::string& path) override;
+
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override { return effectsVolume_; }
+    void setBackgroundMusicVolume(float volume) override;
+    float getBackgroundMusicVolume() const override { return musicVolume_; }
+
+private:
+    SdlAudio() = default;
+    Mix_Chunk* chunkFor(const std::string& path);
+    Mix_Music* musicFor(const std::string& path);
+
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Music*> music_;
+    std::string currentMusic_;
+    // Effect id -> (channel, chunk) while it may still be playing.
+    std::map<unsigned, std::pair<int, Mix_Chunk*>> playing_;
+    unsigned nextId_ = 0;
+    float effectsVolume_ = 1, musicVolume_ = 1;
+    bool mixerOpen_ = false;
+};
+
+}  // namespace engine

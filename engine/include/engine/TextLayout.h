@@ -1,0 +1,20 @@
+#pragma once
+// Line breaking for labels: at explicit newlines, between words of Latin text and between
+// any two characters of Chinese or Japanese text.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Width of a piece of text in pixels.
+using TextMeasure = std::function<int(const std::string&)>;
+
+// Lines of `text` no wider than maxWidth (0: no limit). A word wider than the limit is
+// broken between characters; spaces at a break are dropped.
+std::vector<std::string> breakLines(const std::string& text, int maxWidth, const TextMeasure& measure);
+
+// Code points of UTF-8 text, one string each; invalid bytes become U+FFFD.
+std::vector<std::string> splitUtf8(const std::string& text);
+
+}  // namespace engine

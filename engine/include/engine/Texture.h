@@ -1,0 +1,51 @@
+#pragma once
+// A picture in memory: straight (not premultiplied) RGBA, rows from the top. Renderers
+// upload it on first use and again whenever its pixels change.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // Takes the surface over (any format; kept as RGBA). Null when there is none.
+    static RefPtr<Texture> createWithSurface(SDL_Surface* surface);
+    static RefPtr<Texture> createWithRgba(int width, int height, const uint8_t* pixels);
+    ~Texture() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    SDL_Surface* getSurface() const { return surface_; }
+    // New pixels (a label's new text); renderers upload them again.
+    bool replaceSurface(SDL_Surface* surface);
+    uint64_t getVersion() const { return version_; }
+
+    // The name it was loaded from, for tree dumps and logs.
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& p) { path_ = p; }
+
+    // The renderer's uploaded copy; the renderer decides whether it is still its own.
+    struct Handle {
+        virtual ~Handle() = default;
+    };
+    Handle* getHandle() const { return handle_.get(); }
+    void setHandle(std::unique_ptr<Handle> h) const { handle_ = std::move(h); }
+
+private:
+    Texture() = default;
+    bool adopt(SDL_Surface* surface);
+
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    uint64_t version_ = 0;
+    std::string path_;
+    mutable std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace engine

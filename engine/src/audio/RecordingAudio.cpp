@@ -1,0 +1,54 @@
+#include "engine/RecordingAudio.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+}  // namespace
+
+void RecordingAudio::preloadBackgroundMusic(const std::string& path) { preloaded_.push_back(path); }
+
+void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop) {
+    events_.push_back({AudioEvent::Kind::Music, path, loop});
+    music_ = path;
+    loop_ = loop;
+    paused_ = false;
+}
+
+void RecordingAudio::stopBackgroundMusic() {
+    events_.push_back({AudioEvent::Kind::StopMusic, {}, false});
+    music_.clear();
+    paused_ = false;
+}
+
+void RecordingAudio::pauseBackgroundMusic() {
+    events_.push_back({AudioEvent::Kind::PauseMusic, {}, false});
+    paused_ = true;
+}
+
+void RecordingAudio::resumeBackgroundMusic() {
+    events_.push_back({AudioEvent::Kind::ResumeMusic, {}, false});
+    paused_ = false;
+}
+
+unsigned RecordingAudio::playEffect(const std::string& path, bool loop) {
+    events_.push_back({AudioEvent::Kind::Effect, path, loop});
+    return ++nextEffect_;
+}
+
+void RecordingAudio::stopEffect(unsigned) { events_.push_back({AudioEvent::Kind::StopEffect, {}, false}); }
+void RecordingAudio::stopAllEffects() { events_.push_back({AudioEvent::Kind::StopAllEffects, {}, false}); }
+void RecordingAudio::preloadEffect(const std::string& path) { preloaded_.push_back(path); }
+void RecordingAudio::setEffectsVolume(float v) { effectsVolume_ = clamp01(v); }
+void RecordingAudio::setBackgroundMusicVolume(float v) { musicVolume_ = clamp01(v); }
+
+std::vector<std::string> RecordingAudio::effectsPlayed() const {
+    std::vector<std::string> out;
+    for (const auto& e : events_)
+        if (e.kind == AudioEvent::Kind::Effect) out.push_back(e.path);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include "engine/Director.h"
+#include "engine/PvrCcz.h"
+
+namespace engine {
+
+namespace {
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+RefPtr<Texture> decode(const std::string& name, const std::string& bytes, std::string& error) {
+    if (endsWith(name, ".pvr.ccz")) {
+        auto image = decodePvrCcz(bytes, error);
+        if (!image) return nullptr;
+        return Texture::createWithRgba(image->width, image->height, image->pixels.data());
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    if (surface->w > kMaxTextureSide || surface->h > kMaxTextureSide) {
+        SDL_FreeSurface(surface);
+        error = "picture too large";
+        return nullptr;
+    }
+    auto t = Texture::createWithSurface(surface);
+    if (!t) error = SDL_GetError();
+    return t;
+}
+}  // namespace
+
+RefPtr<Texture> TextureCache::addImage(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    auto& files = Director::getInstance()->getFileUtils();
+    auto bytes = name.empty() ? std::nullopt : files.getDataFromFile(name);
+    if (!bytes) {
+        log("picture not found: %s", name.c_str());
+        return nullptr;
+    }
+    std::string error;
+    RefPtr<Texture> texture = decode(name, *bytes, error);
+    if (!texture) {
+        log("picture cannot be loaded: %s (%s)", name.c_str(), error.c_str());
+        return nullptr;
+    }
+    texture->setPath(name);
+    textures_[name] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(const std::string& name, Texture* texture) {
+    if (!texture) return;
+    texture->setPath(name);
+    textures_[name] = texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+}  // namespace engine

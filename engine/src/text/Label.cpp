@@ -1,0 +1,256 @@
+#include "engine/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include "engine/Director.h"
+#include "engine/FontCache.h"
+#include "engine/TextLayout.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+int pixelSize(float size) { return std::max(1, int(std::lround(size))); }
+
+int textWidth(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Straight-alpha "over" of src onto dst at (x, y); both RGBA32.
+void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* s = static_cast<uint8_t*>(src->pixels) + size_t(sy) * src->pitch;
+        auto* d = static_cast<uint8_t*>(dst->pixels) + size_t(dy) * dst->pitch;
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            const uint8_t* sp = s + sx * 4;
+            uint8_t* dp = d + dx * 4;
+            unsigned sa = sp[3];
+            if (sa == 0) continue;
+            unsigned da = dp[3];
+            unsigned outA = sa * 255 + da * (255 - sa);  // scaled by 255
+            if (outA == 0) continue;
+            for (int c = 0; c < 3; ++c)
+                dp[c] = uint8_t((sp[c] * sa * 255 + dp[c] * da * (255 - sa)) / outA);
+            dp[3] = uint8_t(outA / 255);
+        }
+    }
+}
+
+SDL_Surface* renderLine(TTF_Font* font, const std::string& line, const Color4B& color) {
+    if (line.empty()) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return rgba;
+}
+}  // namespace
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   float lineWidth, TextHAlignment alignment) {
+    return makeRef<Label>(text, fontFile, fontSize, lineWidth, alignment, false);
+}
+
+RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                          float lineWidth, TextHAlignment alignment) {
+    return makeRef<Label>(text, fontName, fontSize, lineWidth, alignment, true);
+}
+
+RefPtr<Label> Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar) {
+    return makeRef<Label>(charMapFile, itemWidth, itemHeight, startChar);
+}
+
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, float lineWidth,
+                 TextHAlignment alignment, bool systemFont) {
+    auto& fonts = Director::getInstance()->getFontCache();
+    fontFile_ = systemFont ? fonts.fileForFamily(fontFile) : fontFile;
+    fontSize_ = fontSize;
+    if (!fonts.getFont(fontFile_, pixelSize(fontSize_))) {
+        // Text stays readable with the game's own font rather than vanishing.
+        fontFile_ = fonts.getSystemFontFile();
+        if (!fonts.getFont(fontFile_, pixelSize(fontSize_))) return false;
+    }
+    text_ = text;
+    lineWidth_ = std::max(0.f, lineWidth);
+    alignment_ = alignment;
+    setAnchorPoint({0.5f, 0.5f});
+    relayout();
+    return true;
+}
+
+bool Label::init(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar) {
+    if (itemWidth <= 0 || itemHeight <= 0) return false;
+    charMap_ = Director::getInstance()->getTextureCache().addImage(charMapFile);
+    if (!charMap_) return false;
+    itemWidth_ = itemWidth;
+    itemHeight_ = itemHeight;
+    startChar_ = startChar;
+    setAnchorPoint({0.5f, 0.5f});
+    relayout();
+    return true;
+}
+
+std::string Label::getPictureName() const { return charMap_ ? charMap_->getPath() : std::string(); }
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    textureDirty_ = true;
+}
+
+void Label::enableOutline(const Color4B& color, int width) {
+    width = std::max(0, width);
+    if (color == outlineColor_ && width == outline_) return;
+    outlineColor_ = color;
+    outline_ = width;
+    relayout();
+}
+
+void Label::disableOutline() { enableOutline(outlineColor_, 0); }
+
+void Label::setMaxLineWidth(float width) {
+    width = std::max(0.f, width);
+    if (width == lineWidth_) return;
+    lineWidth_ = width;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    textureDirty_ = true;
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_ || charMap_) return;
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::relayout() {
+    textureDirty_ = true;
+    if (charMap_) {
+        auto chars = splitUtf8(text_);
+        setContentSize({float(chars.size() * itemWidth_), chars.empty() ? 0.f : float(itemHeight_)});
+        return;
+    }
+    TTF_Font* font = Director::getInstance()->getFontCache().getFont(fontFile_, pixelSize(fontSize_));
+    lines_.clear();
+    lineWidths_.clear();
+    if (!font) {
+        setContentSize({});
+        return;
+    }
+    int wrap = lineWidth_ > 0 ? std::max(1, int(lineWidth_) - 2 * outline_) : 0;
+    if (!text_.empty()) lines_ = breakLines(text_, wrap, [font](const std::string& s) { return textWidth(font, s); });
+    lineSkip_ = TTF_FontLineSkip(font);
+    int widest = 0;
+    for (const auto& l : lines_) {
+        lineWidths_.push_back(textWidth(font, l) + 2 * outline_);
+        widest = std::max(widest, lineWidths_.back());
+    }
+    if (lines_.empty()) {
+        setContentSize({lineWidth_, 0});
+        return;
+    }
+    float width = lineWidth_ > 0 ? std::max(lineWidth_, float(widest)) : float(widest);
+    float height = float(lineSkip_ * int(lines_.size()) + 2 * outline_);
+    setContentSize({width, height});
+}
+
+SDL_Surface* Label::rasterize() const {
+    auto& fonts = Director::getInstance()->getFontCache();
+    TTF_Font* font = fonts.getFont(fontFile_, pixelSize(fontSize_));
+    TTF_Font* outlineFont = outline_ > 0 ? fonts.getFont(fontFile_, pixelSize(fontSize_), outline_) : nullptr;
+    const Size& size = getContentSize();
+    int w = int(std::ceil(size.width)), h = int(std::ceil(size.height));
+    if (!font || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, 0);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        int lw = lineWidths_[i];
+        int x = alignment_ == TextHAlignment::Left ? 0 : alignment_ == TextHAlignment::Center ? (w - lw) / 2 : w - lw;
+        int y = int(i) * lineSkip_;
+        if (outlineFont) {
+            if (SDL_Surface* o = renderLine(outlineFont, lines_[i], outlineColor_)) {
+                blendOver(canvas, o, x, y);
+                SDL_FreeSurface(o);
+            }
+        }
+        if (SDL_Surface* t = renderLine(font, lines_[i], textColor_)) {
+            blendOver(canvas, t, x + outline_, y + outline_);
+            SDL_FreeSurface(t);
+        }
+    }
+    return canvas;
+}
+
+Texture* Label::getTexture() {
+    if (charMap_) return charMap_.get();
+    if (textureDirty_) {
+        textureDirty_ = false;
+        SDL_Surface* s = lines_.empty() ? nullptr : rasterize();
+        if (s) {
+            ++renderCount_;
+            if (texture_) texture_->replaceSurface(s);
+            else texture_ = Texture::createWithSurface(s);
+        } else {
+            texture_ = nullptr;
+        }
+    }
+    return texture_.get();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    const Color3B& c = getDisplayedColor();
+    if (charMap_) {
+        drawCharMap(renderer, nodeToWorld);
+        return;
+    }
+    Texture* t = getTexture();
+    if (!t) return;
+    TexturedQuad q;
+    q.texture = t;
+    q.rect = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
+    q.source = q.rect;
+    q.color = Color4B(c, getDisplayedOpacity());
+    renderer.drawQuad(nodeToWorld, q);
+}
+
+void Label::drawCharMap(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    int columns = charMap_->getPixelsWide() / itemWidth_;
+    int rows = charMap_->getPixelsHigh() / itemHeight_;
+    if (columns <= 0 || rows <= 0) return;
+    TexturedQuad q;
+    q.texture = charMap_.get();
+    q.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
+    float x = 0;
+    for (const auto& ch : splitUtf8(text_)) {
+        int index = ch.size() == 1 ? int(uint8_t(ch[0])) - startChar_ : -1;
+        if (index >= 0 && index < columns * rows) {
+            q.rect = Rect(x, 0, float(itemWidth_), float(itemHeight_));
+            q.source = Rect(float(index % columns * itemWidth_), float(index / columns * itemHeight_), float(itemWidth_),
+                            float(itemHeight_));
+            renderer.drawQuad(nodeToWorld, q);
+        }
+        x += float(itemWidth_);
+    }
+}
+
+}  // namespace engine
