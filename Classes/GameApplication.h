@@ -1,0 +1,24 @@
+#pragma once
+// The game's application object: the host calls it once at launch and then on every trip
+// to the background and back. It keeps no game state; the data manager does.
+#include "engine/Application.h"
+
+class GameApplication : public engine::Application {
+public:
+    // Drawing-context attributes the game asks for: colour, depth and stencil bits.
+    struct ContextAttributes {
+        int redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits;
+    };
+    static constexpr ContextAttributes kContextAttributes{8, 8, 8, 8, 24, 8};
+
+    static constexpr float kDesignWidth = 640;
+    static constexpr float kDesignHeight = 1136;
+    static constexpr float kEffectsVolume = 1.0f;
+    static constexpr float kMusicVolume = 0.4f;
+
+    ~GameApplication() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;
+};
