@@ -1,0 +1,246 @@
+// The save file: what is written, what is read back, and what survives faults.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <limits>
+
+#include "DataManagerFixture.h"
+#include "Utils.h"
+
+namespace fs = std::filesystem;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+const char* const kSaveKeys[] = {
+    "_coinNum",      "_totalCoinNum",   "_maxCoinNum",    "_deposit",       "_totalSalary",   "_salary",
+    "_goalNum",      "_charaNums",      "_customerBook",  "_totalCustomerNums", "_areaNums",  "_lastSpawnTime",
+    "_lastClaimTime", "_totalClaimNum", "_showStoryDate", "_tutorialState", "_startNum",      "_spStartNum",
+    "_startDate",    "_girlId",         "_girlLv",        "_intimacy",      "_girlFlgs",      "_couponNum",
+    "_itemGetDate",  "_showVideoTime",  "_goodAdTime",    "_reviewNo",      "_reviewVersion", "_popupVersion",
+};
+
+std::string fixture(const std::string& name) { return std::string(BEEFBOWL_TEST_DATA) + "/save/" + name; }
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+class SaveTest : public DataManagerFixture {
+protected:
+    void loadFixture(const std::string& name) {
+        fs::copy_file(fixture(name), savePath(), fs::copy_options::overwrite_existing);
+        dm->load();
+    }
+    std::vector<std::string> writableFiles() { return engine::FileUtils::listFiles(files().getWritablePath()); }
+
+    // A state with every list full and money far beyond 64 bits.
+    void fillEverything() {
+        finishTutorial();
+        dm->addCoinNum(Money(std::string(200, '7')));
+        dm->subDeposit(Money(std::string(150, '3')));
+        for (int area = 0; area < 10; ++area) dm->setAreaNum(area, 100);
+        for (int i = 0; i < 9; ++i) dm->addSalary();
+        for (int i = 0; i < 20; ++i) dm->getSpawnCharaNum();
+        for (int story = 0; story < 25; ++story) dm->setShowStoryDate(story);
+    }
+};
+
+TEST_F(SaveTest, NothingIsWrittenDuringTheTutorial) {
+    for (int state = 0; state < 48; ++state) {
+        dm->save();
+        dm->incTutorialState();
+    }
+    EXPECT_FALSE(fs::exists(savePath()));
+    EXPECT_FALSE(logged("datamanager save"));
+    dm->save();
+    ASSERT_TRUE(fs::exists(savePath()));
+    EXPECT_TRUE(logged("datamanager save!!!!!!!!!!!!!!!!!!"));
+    EXPECT_TRUE(logged("see the plist file at " + savePath()));
+}
+
+TEST_F(SaveTest, AllThirtyKeysWithTheirTypes) {
+    finishTutorial();
+    dm->save();
+    ValueMap saved = readSave();
+    EXPECT_EQ(saved.size(), 30u);
+    for (const char* key : kSaveKeys) EXPECT_TRUE(saved.count(key)) << key;
+    struct Case {
+        const char* key;
+        Value::Type type;
+        size_t length;  // for arrays
+    } cases[] = {
+        {"_coinNum", Value::Type::String, 0},       {"_deposit", Value::Type::String, 0},
+        {"_goalNum", Value::Type::Integer, 0},      {"_startDate", Value::Type::Integer, 0},
+        {"_charaNums", Value::Type::Vector, 20},    {"_customerBook", Value::Type::Vector, 30},
+        {"_totalCustomerNums", Value::Type::Vector, 30}, {"_areaNums", Value::Type::Vector, 10},
+        {"_showStoryDate", Value::Type::Vector, 25}, {"_girlFlgs", Value::Type::Vector, 15},
+        {"_salary", Value::Type::Vector, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(saved.at(c.key).getType(), c.type) << c.key;
+        if (c.type == Value::Type::Vector) {
+            EXPECT_EQ(saved.at(c.key).asValueVector().size(), c.length) << c.key;
+        }
+    }
+    EXPECT_EQ(saved.at("_coinNum").asString(), "50000");
+    EXPECT_EQ(saved.at("_charaNums").asValueVector()[0], Value(-1));
+    EXPECT_EQ(saved.at("_customerBook").asValueVector()[0], Value(false));
+}
+
+TEST_F(SaveTest, BigMoneyAndEmptySeatsRoundTrip) {
+    fillEverything();
+    dm->subCustomerNum(dm->getCharaNums()[3]);
+    const auto seats = dm->getCharaNums();
+    ASSERT_EQ(std::count(seats.begin(), seats.end(), -1), 1);
+    const Money coins = dm->getCoinNum(), deposit = dm->getDeposit(), salary = dm->getTotalSalary();
+    ASSERT_GT(coins, Money(std::numeric_limits<uint64_t>::max()));
+    ASSERT_LT(deposit, 0);
+    dm->save();
+
+    DataManager::destroyInstance();
+    dm = DataManager::getInstance();
+    dm->load();
+    EXPECT_EQ(dm->getCoinNum(), coins);
+    EXPECT_EQ(dm->getDeposit(), deposit);
+    EXPECT_EQ(dm->getTotalSalary(), salary);
+    EXPECT_EQ(dm->getSalarySize(), 9);
+    EXPECT_EQ(dm->getCharaNums(), seats);
+    EXPECT_EQ(dm->getAreaNum(9), 100);
+    EXPECT_EQ(dm->getShowStoryDate(24), kStart);
+    EXPECT_TRUE(dm->getTutorialEndFlg());
+}
+
+TEST_F(SaveTest, ListsKeepTheTableLengths) {
+    loadFixture("long_arrays.plist");
+    auto seats = dm->getCharaNums();
+    ASSERT_EQ(seats.size(), 20u);
+    EXPECT_EQ(seats[19], 19);
+    EXPECT_EQ(dm->getAreaNum(9), 10);
+    EXPECT_EQ(dm->getOpenCustomerNum(), 30);
+    EXPECT_EQ(dm->getOpenedGirlNum(), 15);
+    EXPECT_EQ(dm->getShowStoryDate(24), 1767225600 + 24);
+    EXPECT_TRUE(logged("story:w 24"));
+    EXPECT_FALSE(logged("story:w 25"));
+    dm->save();
+    ValueMap saved = readSave();
+    EXPECT_EQ(saved.at("_charaNums").asValueVector().size(), 20u);
+    EXPECT_EQ(saved.at("_areaNums").asValueVector().size(), 10u);
+
+    loadFixture("short_arrays.plist");
+    std::vector<int> expected(20, -1);
+    expected[0] = 3, expected[2] = 7, expected[3] = 0, expected[4] = 11;
+    EXPECT_EQ(dm->getCharaNums(), expected);
+    EXPECT_TRUE(dm->isOpenCustomer(2));
+    EXPECT_FALSE(dm->isOpenCustomer(3));
+    EXPECT_EQ(dm->getTotalCustomerNum(), 42);
+    EXPECT_EQ(dm->getAreaNum(0), 12);
+    EXPECT_EQ(dm->getAreaNum(2), 0);
+    EXPECT_EQ(dm->getShowStoryDate(1), 1767229200);
+    EXPECT_EQ(dm->getShowStoryDate(2), 0);
+    EXPECT_EQ(dm->getOpenedGirlNum(), 1);
+    EXPECT_EQ(dm->getCoinNum(), 123);
+}
+
+TEST_F(SaveTest, MissingKeysLeaveFieldsAndSalaryListEmpties) {
+    finishTutorial();
+    dm->setAreaNum(0, 1);
+    dm->addSalary();
+    dm->addSalary();
+    ASSERT_EQ(dm->getSalarySize(), 2);
+    loadSave({{"_goalNum", Value(7)}});
+    EXPECT_EQ(dm->getSalarySize(), 0) << "no _salary key: the list is emptied";
+    EXPECT_EQ(dm->getGoalNum(), 7);
+    EXPECT_EQ(dm->getCoinNum(), 50000) << "absent money keys keep the field";
+    EXPECT_TRUE(dm->getTutorialEndFlg()) << "absent integer keys keep the field";
+    EXPECT_EQ(dm->getAreaNum(0), 0) << "arrays are rebuilt from their defaults";
+}
+
+TEST_F(SaveTest, StartDateIsTheFirstLoadWithoutOne) {
+    EXPECT_EQ(dm->getStartDate(), "1970/01/01") << "story 0 not yet seen";
+    finishTutorial();
+    dm->save();
+    EXPECT_EQ(readSave().at("_startDate").asInt64(), kStart);
+    clock->advance(86400);
+    dm->load();
+    dm->save();
+    EXPECT_EQ(readSave().at("_startDate").asInt64(), kStart) << "the saved start date wins";
+}
+
+TEST_F(SaveTest, RepeatedLoadsGiveTheSameState) {
+    fillEverything();
+    dm->save();
+    const std::string first = slurp(savePath());
+    for (int i = 0; i < 3; ++i) {
+        dm->load();
+        dm->save();
+        EXPECT_EQ(slurp(savePath()), first) << "load " << i;
+    }
+}
+
+TEST_F(SaveTest, BadMoneyTextLeavesTheFieldUnchanged) {
+    loadFixture("bad_money.plist");
+    EXPECT_EQ(dm->getCoinNum(), 50000);
+    EXPECT_EQ(dm->getDeposit(), 7) << "leading zeros are decimal";
+    EXPECT_EQ(dm->getFormatTotalCoinNum(), "0");
+    EXPECT_EQ(dm->getFormatMaxCoinNum(), "0");
+    EXPECT_EQ(dm->getFormatTotalSalary(), "-25");
+    EXPECT_EQ(dm->getSalarySize(), 2) << "the unreadable entry is dropped";
+    EXPECT_EQ(dm->getTotalSalary(), 15);
+    EXPECT_TRUE(logged("_coinNum is not a decimal number"));
+}
+
+TEST_F(SaveTest, FailedWriteKeepsThePreviousFile) {
+    finishTutorial();
+    dm->save();
+    const std::string before = slurp(savePath());
+    fillEverything();  // the next file is far larger than the limit below
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = before.size() + 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    dm->save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(logged("write plist file failed"));
+    EXPECT_EQ(slurp(savePath()), before);
+    EXPECT_EQ(writableFiles(), std::vector<std::string>{"data.plist"}) << "no temporary file left";
+    dm->save();
+    EXPECT_NE(slurp(savePath()), before) << "the next save tries again";
+}
+
+TEST_F(SaveTest, CorruptFileIsMovedAside) {
+    for (const char* name : {"truncated.plist", "corrupt_number.plist"}) {
+        loadFixture(name);
+        const std::string aside = "data.plist.corrupt-" + std::to_string(clock->now());
+        EXPECT_EQ(writableFiles(), std::vector<std::string>{aside}) << name;
+        EXPECT_EQ(slurp(files().getWritablePath() + aside), slurp(fixture(name)));
+        EXPECT_TRUE(logged("moved to " + files().getWritablePath() + aside));
+        EXPECT_EQ(dm->getCoinNum(), 50000) << "defaults, as for a first start";
+        EXPECT_EQ(dm->getCharaNums(), std::vector<int>(20, -1));
+        fs::remove(files().getWritablePath() + aside);
+        clock->advance(1);
+    }
+    loadFixture("truncated.plist");
+    finishTutorial();
+    dm->save();
+    EXPECT_EQ(writableFiles().size(), 2u) << "the new save sits beside the rescued file";
+}
+
+TEST_F(SaveTest, UnreadableFileKindsAreMovedAsideToo) {
+    // A root that is not a dictionary is as useless as a broken file.
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(savePath(), engine::plist::toXml(Value(ValueVector{Value(1)}))));
+    dm->load();
+    EXPECT_FALSE(fs::exists(savePath()));
+    EXPECT_EQ(writableFiles().size(), 1u);
+}
