@@ -137,5 +137,6 @@ std::string callString(const char* cls, const char* method) {
 
 }  // namespace javavm
 
-// The stand-ins load the game's natives as a library built into this program.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_game(JavaVM*, void*) { return JNI_VERSION_1_8; }
+// The stand-ins load the native library under its Android name; here it is built into this
+// program, and the VM finds the activities' native methods among its exported symbols.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_beefbowl_native(JavaVM*, void*) { return JNI_VERSION_1_8; }

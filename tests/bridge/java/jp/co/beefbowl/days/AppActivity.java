@@ -8,7 +8,7 @@ import java.util.Set;
 /** Stand-in of the host activity: records what the game asks of it and calls back on request. */
 public final class AppActivity {
     static {
-        System.loadLibrary("game");
+        System.loadLibrary("beefbowl_native");
     }
 
     private static final List<String> calls = new ArrayList<>();

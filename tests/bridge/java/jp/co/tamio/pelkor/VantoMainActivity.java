@@ -8,7 +8,7 @@ import java.util.Map;
 /** Stand-in of the publisher's relay activity: records commands and answers as told. */
 public final class VantoMainActivity {
     static {
-        System.loadLibrary("game");
+        System.loadLibrary("beefbowl_native");
     }
 
     private static final List<String> commands = new ArrayList<>();
