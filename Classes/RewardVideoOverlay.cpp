@@ -1,6 +1,8 @@
 #include "RewardVideoOverlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Director.h"
 
@@ -11,6 +13,7 @@ namespace {
 constexpr float kPictureWidth = 560, kPictureHeight = 315;
 constexpr float kBarHeight = 12, kBarGap = 24;
 constexpr float kCloseSize = 72, kCloseMargin = 16;
+constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 }  // namespace
 
 engine::RefPtr<RewardVideoOverlay> RewardVideoOverlay::create(float seconds, std::function<void()> onWatched) {
@@ -35,6 +38,16 @@ bool RewardVideoOverlay::init(float seconds, std::function<void()> onWatched) {
     picture->setPosition(cx - kPictureWidth / 2, cy - kPictureHeight / 2);
     addChild(picture, 1);
     picture_ = picture.get();
+    // Without the font the stand-in still plays, only silently captioned.
+    if (auto caption = engine::Label::createWithTTF("奖励视频", kFont, 30)) {
+        caption->setPosition(kPictureWidth / 2, kPictureHeight - 36);
+        picture->addChild(caption, 1);
+    }
+    if (auto countdown = engine::Label::createWithTTF(std::to_string(getSecondsLeft()), kFont, 96)) {
+        countdown->setPosition(kPictureWidth / 2, kPictureHeight / 2 - 16);
+        picture->addChild(countdown, 1);
+        countdown_ = countdown.get();
+    }
 
     const float barY = cy - kPictureHeight / 2 - kBarGap - kBarHeight;
     auto track = LayerColor::create(Color4B(70, 70, 70, 255), kPictureWidth, kBarHeight);
@@ -51,6 +64,10 @@ bool RewardVideoOverlay::init(float seconds, std::function<void()> onWatched) {
                           origin.y + visible.height - kCloseMargin - kCloseSize);
     addChild(closeBox, 3);
     closeBox_ = closeBox.get();
+    if (auto cross = engine::Label::createWithTTF("X", kFont, 44)) {
+        cross->setPosition(kCloseSize / 2, kCloseSize / 2);
+        closeBox->addChild(cross, 1);
+    }
 
     // Nothing beneath the video may be touched while it plays.
     auto touch = engine::EventListenerTouchOneByOne::create();
@@ -67,6 +84,10 @@ bool RewardVideoOverlay::init(float seconds, std::function<void()> onWatched) {
 void RewardVideoOverlay::onEnter() {
     Layer::onEnter();
     scheduleUpdate();
+}
+
+int RewardVideoOverlay::getSecondsLeft() const {
+    return std::max(0, static_cast<int>(std::ceil(length_ - elapsed_ - 1e-4f)));
 }
 
 engine::Rect RewardVideoOverlay::getCloseBox() const { return closeBox_->getBoundingBox(); }
@@ -87,6 +108,8 @@ void RewardVideoOverlay::update(float dt) {
 void RewardVideoOverlay::showProgress() {
     float fraction = length_ > 0 ? std::fmin(elapsed_ / length_, 1.0f) : 1.0f;
     progress_->setContentSize({progressWidth_ * fraction, kBarHeight});
+    std::string left = std::to_string(getSecondsLeft());
+    if (countdown_ && countdown_->getString() != left) countdown_->setString(left);
     // A slowly shifting picture, so the stand-in reads as moving.
     float phase = elapsed_ * 1.7f;
     picture_->setColor({static_cast<uint8_t>(90 + 80 * std::sin(phase)), static_cast<uint8_t>(110 + 60 * std::sin(phase * 0.7f + 2)),

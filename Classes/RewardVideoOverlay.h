@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/EventListener.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 
 class RewardVideoOverlay : public engine::Layer {
@@ -21,6 +22,8 @@ public:
 
     float getLength() const { return length_; }
     float getElapsed() const { return elapsed_; }
+    // Whole seconds still to watch, as the picture shows them.
+    int getSecondsLeft() const;
     // Where a tap closes the video, in the overlay's (the scene's) coordinates.
     engine::Rect getCloseBox() const;
 
@@ -34,5 +37,6 @@ private:
     engine::LayerColor* picture_ = nullptr;
     engine::LayerColor* progress_ = nullptr;
     engine::LayerColor* closeBox_ = nullptr;
+    engine::Label* countdown_ = nullptr;
     float progressWidth_ = 0;
 };

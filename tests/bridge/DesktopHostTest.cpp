@@ -46,8 +46,10 @@ TEST_P(DesktopVideos, WatchedToTheEndAnswerLikeTheRelay) {
     ASSERT_NE(video(), nullptr);
     EXPECT_EQ(video()->getLength(), DesktopHost::kVideoSeconds);
 
+    EXPECT_EQ(video()->getSecondsLeft(), 5);
     watch(DesktopHost::kVideoSeconds - 0.5);
-    EXPECT_NE(video(), nullptr);
+    ASSERT_NE(video(), nullptr);
+    EXPECT_EQ(video()->getSecondsLeft(), 1);
     EXPECT_EQ(rewards.adok + rewards.bdok, 0) << "no reward before the end";
 
     watch(0.5);
