@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include "DataManager.h"
+#include "NetFixture.h"
+#include "ZorbAdManager.h"
+#include "engine/HttpClient.h"
+#include "engine/Plist.h"
+
+namespace fs = std::filesystem;
+using Reply = LocalHttpServer::Reply;
+
+namespace {
+
+// A real 2 x 2 PNG, so the decoder accepts it.
+std::string makePng() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, 0xff3366ccu);
+    std::vector<char> buffer(64 * 1024);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(surface, rw, 0);
+    auto size = static_cast<size_t>(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return std::string(buffer.data(), size);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file under a directory with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        files[fs::relative(entry.path(), root).string()] = entry.is_regular_file() ? readFile(entry.path()) : "<dir>";
+    return files;
+}
+
+class ZorbAdTest : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        DataManager::destroyInstance();
+        std::string tmpl = (fs::temp_directory_path() / "beefbowl-zorbad-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        root = buf.data();
+        dataDir = (root / "data").string() + "/";
+        fs::create_directories(dataDir);
+        director->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES});
+        director->getFileUtils().setWritablePath(dataDir);
+        director->setLogSink([this](const std::string& line) { logs.push_back(line); });
+        png = makePng();
+    }
+
+    void TearDown() override {
+        DataManager::destroyInstance();
+        NetFixture::TearDown();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // A save whose tutorial is over (so save() writes), with the two house-ad versions.
+    void startWithSave(int reviewVersion, int popupVersion) {
+        engine::ValueMap save;
+        save["_tutorialState"] = DataManager::kTutorialEnd;
+        save["_coinNum"] = std::string("100");
+        save["_reviewVersion"] = reviewVersion;
+        save["_popupVersion"] = popupVersion;
+        ASSERT_TRUE(engine::FileUtils::writeFileAtomically(dataDir + "data.plist",
+                                                           engine::plist::toXml(engine::Value(save))));
+        DataManager::destroyInstance();
+        DataManager::getInstance()->load();
+    }
+
+    std::unique_ptr<ZorbAdManager> makeManager(std::set<std::string> installed = {}) {
+        auto manager = std::make_unique<ZorbAdManager>();
+        manager->setServerAddress(server.url(""));
+        manager->setInstalledCheck([installed](const std::string& scheme) { return installed.count(scheme) > 0; });
+        return manager;
+    }
+
+    void serveFeed(const std::string& json) { server.setReply(ZorbAdManager::kFeedPath, Reply{200, json, {}, true, {}, false}); }
+    void servePicture(const std::string& path) { server.setReply(path, Reply{200, png, {}, true, {}, false}); }
+
+    // One feed request and every download it starts, answered and handled.
+    void run(ZorbAdManager& manager) {
+        int before = server.requestCount(ZorbAdManager::kFeedPath);
+        manager.requestInfo();
+        ASSERT_TRUE(pumpUntil([&] {
+            return server.requestCount(ZorbAdManager::kFeedPath) > before &&
+                   director->getHttpClient().pendingCount() == 0;
+        }));
+    }
+
+    bool logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
+
+    fs::path root;
+    std::string dataDir;
+    std::string png;
+    std::vector<std::string> logs;
+};
+
+TEST_F(ZorbAdTest, InstalledAppIsDroppedAndPicturesAreFetchedOnceAcrossRuns) {
+    startWithSave(0, 0);
+    servePicture("/img/have1.png");
+    servePicture("/img/new1.png");
+    servePicture("/img/new2.png");
+    serveFeed(R"({"zorbad": [
+        {"iosurlschemes": "jp.example.have", "iosurl": "https://store/have", "imageurl1": ")" +
+              server.url("/img/have1.png") + R"("},
+        {"iosurlschemes": "jp.example.new", "iosurl": "https://store/new", "imageurl1": ")" +
+              server.url("/img/new1.png") + R"(", "imageurl3": ")" + server.url("/img/new2.png") + R"("}]})");
+
+    auto first = makeManager({"jp.example.have"});
+    run(*first);
+    ASSERT_EQ(first->getZorbAds().size(), 1u);
+    ZorbAd ad = first->getZorbAds().front();
+    EXPECT_EQ(ad.scheme, "jp.example.new");
+    EXPECT_EQ(ad.link, "https://store/new");
+    EXPECT_EQ(ad.pictureUrls, (std::vector<std::string>{server.url("/img/new1.png"), server.url("/img/new2.png")}));
+    EXPECT_EQ(ad.cachedPictures, (std::vector<std::string>{dataDir + "new1.png", dataDir + "new2.png"}));
+    EXPECT_EQ(readFile(dataDir + "new1.png"), png);
+    EXPECT_EQ(readFile(dataDir + "new2.png"), png);
+    EXPECT_EQ(server.requestCount("/img/new1.png"), 1);
+    EXPECT_EQ(server.requestCount("/img/new2.png"), 1);
+    EXPECT_EQ(server.requestCount("/img/have1.png"), 0);
+    EXPECT_TRUE(first->checkZorbAd());
+    EXPECT_EQ(first->getZorbAd().scheme, "jp.example.new");
+
+    // Next start of the game: the pictures are there already.
+    first.reset();
+    auto second = makeManager({"jp.example.have"});
+    run(*second);
+    EXPECT_EQ(server.requestCount("/img/new1.png"), 1);
+    EXPECT_EQ(server.requestCount("/img/new2.png"), 1);
+    EXPECT_TRUE(logged("fileあり"));
+    EXPECT_TRUE(second->checkZorbAd());
+}
+
+TEST_F(ZorbAdTest, FeedRequestCarriesTheJsonHeader) {
+    startWithSave(0, 0);
+    serveFeed("{}");
+    auto manager = makeManager();
+    run(*manager);
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path, "/kobaru/info.php");
+    EXPECT_NE(std::find(seen[0].headers.begin(), seen[0].headers.end(), ZorbAdManager::kRequestHeader),
+              seen[0].headers.end());
+}
+
+TEST_F(ZorbAdTest, WithoutAServerAddressNothingIsRequested) {
+    startWithSave(0, 0);
+    auto manager = makeManager();
+    manager->setServerAddress("");
+    manager->requestInfo();
+    frames(30);
+    EXPECT_EQ(director->getHttpClient().pendingCount(), 0u);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(manager->getZorbAds().empty());
+}
+
+// A later feed appends its ads; pictures already cached or on their way are not fetched again.
+TEST_F(ZorbAdTest, SecondFeedAppendsAndSharedPictureNamesShareOneFile) {
+    startWithSave(0, 0);
+    servePicture("/a/same.png");
+    servePicture("/b/same.png");
+    serveFeed(R"({"zorbad": [{"iosurlschemes": "one", "imageurl1": ")" + server.url("/a/same.png") +
+              R"("}, {"iosurlschemes": "two", "imageurl1": ")" + server.url("/b/same.png") + R"("}]})");
+    auto manager = makeManager();
+    run(*manager);
+    run(*manager);
+    ASSERT_EQ(manager->getZorbAds().size(), 4u);
+    for (const ZorbAd& ad : manager->getZorbAds())
+        EXPECT_EQ(ad.cachedPictures, std::vector<std::string>{dataDir + "same.png"}) << ad.scheme;
+    EXPECT_EQ(server.requestCount("/a/same.png") + server.requestCount("/b/same.png"), 1);
+    EXPECT_TRUE(manager->checkZorbAd());
+}
+
+TEST_F(ZorbAdTest, PictureThatDidNotArriveLeavesTheAdNotReady) {
+    startWithSave(0, 0);
+    servePicture("/ok.png");
+    server.setReply("/page.png", Reply{200, "<html>not a picture</html>", {}, true, {}, false});
+    serveFeed(R"({"zorbad": [{"iosurlschemes": "x", "imageurl1": ")" + server.url("/ok.png") + R"(",
+                              "imageurl2": ")" + server.url("/gone.png") + R"(",
+                              "imageurl3": ")" + server.url("/page.png") + R"("}]})");
+    auto manager = makeManager();
+    run(*manager);
+    EXPECT_TRUE(fs::exists(dataDir + "ok.png"));
+    EXPECT_FALSE(fs::exists(dataDir + "gone.png"));
+    EXPECT_FALSE(fs::exists(dataDir + "page.png"));
+    EXPECT_FALSE(manager->checkZorbAd());
+    EXPECT_TRUE(logged("fileなし!!!!!!!!!!!!!!!!!!"));
+    // Only the files the game keeps and the one real picture: no temporaries left behind.
+    EXPECT_EQ(engine::FileUtils::listFiles(dataDir), (std::vector<std::string>{"data.plist", "ok.png"}));
+}
+
+TEST_F(ZorbAdTest, AdWithoutPicturesIsReadyAndEmptyListIsNot) {
+    startWithSave(0, 0);
+    auto manager = makeManager();
+    EXPECT_FALSE(manager->checkZorbAd());
+    serveFeed(R"({"zorbad": [{"iosurlschemes": "bare", "iosurl": "https://store/bare"}]})");
+    run(*manager);
+    EXPECT_TRUE(manager->checkZorbAd());
+    EXPECT_EQ(manager->getZorbAd().link, "https://store/bare");
+}
+
+struct ReviewCase {
+    const char* feedValue;
+    int saved;
+    int expected;
+};
+
+TEST_F(ZorbAdTest, ReviewVersionOnlyGrows) {
+    const ReviewCase cases[] = {
+        {"3", 5, 5}, {"3", 2, 3}, {"3", 3, 3}, {"3.9", 2, 3}, {"-4", 0, 0},
+        {"\"9\"", 2, 2},  // a string is not a number
+        {"1e12", 7, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.feedValue) + " over " + std::to_string(c.saved));
+        startWithSave(c.saved, 0);
+        serveFeed(std::string(R"({"review_version": )") + c.feedValue + "}");
+        auto manager = makeManager();
+        run(*manager);
+        EXPECT_EQ(DataManager::getInstance()->getReviewVersion(), c.expected);
+    }
+}
+
+TEST_F(ZorbAdTest, EachPopupVersionIsOfferedOnce) {
+    startWithSave(0, 4);
+    auto manager = makeManager();
+    EXPECT_FALSE(manager->checkZorbPopup());  // no feed read yet
+
+    serveFeed(R"({"popup": {"urlschemes": "s4", "iosurl": "l4", "text": "t4", "yes": "y4", "no": "n4", "version": 4}})");
+    run(*manager);
+    EXPECT_TRUE(manager->getZorbPopup().valid);
+    EXPECT_FALSE(manager->checkZorbPopup());
+
+    // Members of the wrong type keep what the earlier feed gave.
+    serveFeed(R"({"popup": {"text": 7, "yes": null, "no": "n5", "version": 5}})");
+    run(*manager);
+    ZorbPopup popup = manager->getZorbPopup();
+    EXPECT_EQ(popup.scheme, "s4");
+    EXPECT_EQ(popup.link, "l4");
+    EXPECT_EQ(popup.text, "t4");
+    EXPECT_EQ(popup.yes, "y4");
+    EXPECT_EQ(popup.no, "n5");
+    EXPECT_EQ(popup.version, 5);
+
+    EXPECT_TRUE(manager->checkZorbPopup());
+    EXPECT_FALSE(manager->checkZorbPopup());
+    EXPECT_EQ(DataManager::getInstance()->getPopupVersion(), 5);
+    // Recorded in the save file, so the next start does not offer it again.
+    auto saved = engine::plist::parse(readFile(dataDir + "data.plist"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->asValueMap().at("_popupVersion").asInt(), 5);
+}
+
+TEST_F(ZorbAdTest, FeedWithoutPopupLeavesItAsItWas) {
+    startWithSave(0, 0);
+    auto manager = makeManager();
+    serveFeed(R"({"popup": {"text": "hello", "version": 2}})");
+    run(*manager);
+    serveFeed(R"({"popup": ["not", "an", "object"]})");
+    run(*manager);
+    EXPECT_TRUE(logged("false!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"));
+    EXPECT_EQ(manager->getZorbPopup().text, "hello");
+    EXPECT_TRUE(manager->checkZorbPopup());
+}
+
+struct BrokenFeed {
+    const char* name;
+    Reply reply;
+    const char* logLine;  // empty: any line
+};
+
+TEST_F(ZorbAdTest, UnusableAnswersChangeNothing) {
+    const BrokenFeed cases[] = {
+        {"server error", Reply{500, R"({"review_version": 9})", {}, true, {}, false}, "http false=============="},
+        {"not JSON", Reply{200, "<html>maintenance</html>", {}, true, {}, false}, ""},
+        {"cut short", Reply{200, R"({"review_version": 9, "zorbad": [)", {}, true, {}, false}, ""},
+        {"array root", Reply{200, R"([{"review_version": 9}])", {}, true, {}, false}, ""},
+        {"string root", Reply{200, R"("review_version")", {}, true, {}, false}, ""},
+        {"number too large", Reply{200, R"({"review_version": 1e999})", {}, true, {}, false}, ""},
+        {"empty body", Reply{200, "", {}, true, {}, false}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithSave(1, 1);
+        logs.clear();
+        server.setReply(ZorbAdManager::kFeedPath, c.reply);
+        auto manager = makeManager();
+        run(*manager);
+        EXPECT_TRUE(manager->getZorbAds().empty());
+        EXPECT_FALSE(manager->getZorbPopup().valid);
+        EXPECT_EQ(DataManager::getInstance()->getReviewVersion(), 1);
+        if (*c.logLine) EXPECT_TRUE(logged(c.logLine));
+        else EXPECT_FALSE(logs.empty());
+    }
+}
+
+TEST_F(ZorbAdTest, UnexpectedTypesAreSkippedAndTheRestIsUsed) {
+    startWithSave(2, 0);
+    servePicture("/good.png");
+    serveFeed(R"({"review_version": "9", "popup": "soon",
+                  "zorbad": [1, "two", null, [], {"iosurl": 5, "iosurlschemes": "ok.app", "imageurl1": 3,
+                             "imageurl2": ")" + server.url("/good.png") + R"(", "imageurl6": "ignored"},
+                             {"iosurl": "https://store/plain"}]})");
+    auto manager = makeManager();
+    run(*manager);
+    EXPECT_EQ(DataManager::getInstance()->getReviewVersion(), 2);
+    EXPECT_FALSE(manager->getZorbPopup().valid);
+    ASSERT_EQ(manager->getZorbAds().size(), 2u);
+    const ZorbAd& first = manager->getZorbAds()[0];
+    EXPECT_EQ(first.scheme, "ok.app");
+    EXPECT_EQ(first.link, "");
+    EXPECT_EQ(first.pictureUrls, std::vector<std::string>{server.url("/good.png")});
+    EXPECT_TRUE(fs::exists(dataDir + "good.png"));
+    const ZorbAd& second = manager->getZorbAds()[1];
+    EXPECT_EQ(second.link, "https://store/plain");
+    EXPECT_TRUE(second.pictureUrls.empty());
+
+    serveFeed(R"({"zorbad": {"iosurl": "not in a list"}})");
+    run(*manager);
+    EXPECT_EQ(manager->getZorbAds().size(), 2u);
+}
+
+// Picture names come from the feed; none of these may touch a file.
+TEST_F(ZorbAdTest, DangerousPictureNamesWriteNothing) {
+    startWithSave(0, 0);
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(dataDir + "UserDefault.plist", "settings"));
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(dataDir + "data.plist.bak", "backup"));
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically((root / "outside.txt").string(), "outside"));
+    const std::vector<std::string> paths = {"/p/data.plist", "/p/..", "/p/.hidden", "/p/a%2Fb", "/p/",
+                                            "/p/UserDefault.plist", "/p/DATA.PLIST.bak", "/p/data.plist.corrupt-1",
+                                            "/p/x.png.tmp-abcdef", "/p/a b.png", "/p/%2e%2e"};
+    std::string feed = R"({"zorbad": [)";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        servePicture(paths[i]);
+        feed += std::string(i ? "," : "") + R"({"iosurlschemes": "app)" + std::to_string(i) + R"(", "imageurl1": ")" +
+                server.url(paths[i]) + R"("})";
+    }
+    serveFeed(feed + "]}");
+    servePicture("/");
+    auto before = snapshot(root);
+
+    auto manager = makeManager();
+    run(*manager);
+    frames(30);
+
+    EXPECT_EQ(snapshot(root), before);
+    ASSERT_EQ(server.requests().size(), 1u);  // the feed only
+    ASSERT_EQ(manager->getZorbAds().size(), paths.size());
+    for (const ZorbAd& ad : manager->getZorbAds())
+        EXPECT_EQ(ad.cachedPictures, std::vector<std::string>{""}) << ad.pictureUrls.front();
+    EXPECT_FALSE(manager->checkZorbAd());
+}
+
+TEST(ZorbAdNames, FileNameIsTheLastPathElement) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"banner.png", "banner.png"},
+        {"http://ads.example/a/b/banner.png", "banner.png"},
+        {"http://ads.example/a/", ""},
+        {"", ""},
+        {"/lead", "lead"},
+    };
+    for (const auto& [url, name] : cases) EXPECT_EQ(ZorbAdManager::getFileName(url), name) << url;
+}
+
+TEST(ZorbAdNames, OnlyPlainNamesOfNoGameFileAreSafe) {
+    const std::pair<const char*, bool> cases[] = {
+        {"banner.png", true},        {"ad_01-b.JPG", true},  {"data.plist.png", false},
+        {"data.plist", false},       {"Data.Plist", false},  {"data.plist.bak", false},
+        {"data.plist.corrupt-17", false}, {"UserDefault.plist", false}, {"a.png.tmp-x1y2z3", false},
+        {"", false},                 {".", false},           {"..", false},
+        {".hidden", false},          {"a%2Fb", false},       {"a b", false},
+        {"a\\b", false},             {"caf\xc3\xa9.png", false}, {"q.png?v=2", false},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(ZorbAdManager::isSafePictureName(name), safe) << name;
+    EXPECT_FALSE(ZorbAdManager::isSafePictureName(std::string(201, 'a')));
+}
+
+TEST(ZorbAdNames, NeverInReview) { EXPECT_FALSE(ZorbAdManager().inReview()); }
+
+}  // namespace
