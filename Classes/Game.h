@@ -8,6 +8,7 @@
 
 #include "Money.h"
 #include "engine/Event.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -71,6 +72,7 @@ public:
         kTagPointerTop = 255,
     };
     static constexpr int kCutInZ = 259;
+    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Game> create() { return engine::makeRef<Game>(); }
@@ -142,6 +144,9 @@ protected:
     // Places a customer of kind `id` directly on a seat (restored or returning customers).
     void seatCustomer(int seat, int id);
     bool seatIsFree(int seat) const;
+    void openGirlScreen();
+    // A label in the shop floor's font, white unless coloured afterwards.
+    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size);
 
     DataManager* data_ = nullptr;
     int tapCount_ = 0;

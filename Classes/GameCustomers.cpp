@@ -1,0 +1,133 @@
+// Seats, the three ways customers appear, the doors and the crowd voices of a full shop.
+#include <cstdio>
+#include <vector>
+
+#include "AudioManager.h"
+#include "DataManager.h"
+#include "Game.h"
+#include "Mob.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+
+namespace {
+
+constexpr int kDoorActionTag = 2001;
+constexpr int kGayaActionTag = 2002;
+constexpr float kDoorSeconds = 0.2f;
+constexpr float kDoorOpenX = 110;
+constexpr float kDoorOpenWait = 0.5f;
+constexpr float kGayaInterval = 10;
+
+constexpr Game::MobPos seat(int k, float x, float y, float scale) { return {x, y, scale, k + Game::kFirstSeatTag}; }
+
+}  // namespace
+
+const std::array<Game::MobPos, Game::kSeatCount> Game::POS = {
+    seat(0, 120, 768, 0.55f),  seat(1, 220, 768, 0.55f),  seat(2, 320, 768, 0.55f),  seat(3, 420, 768, 0.55f),
+    seat(4, 520, 768, 0.55f),  seat(5, 45, 658, 0.67f),   seat(6, 155, 658, 0.67f),  seat(7, 265, 658, 0.67f),
+    seat(8, 375, 658, 0.67f),  seat(9, 485, 658, 0.67f),  seat(10, 595, 658, 0.67f), seat(11, 100, 548, 0.79f),
+    seat(12, 240, 548, 0.79f), seat(13, 380, 548, 0.79f), seat(14, 520, 548, 0.79f), seat(15, 45, 438, 0.91f),
+    seat(16, 185, 438, 0.91f), seat(17, 325, 438, 0.91f), seat(18, 465, 438, 0.91f), seat(19, 605, 438, 0.91f),
+};
+
+const std::array<int, Game::kSeatCount> Game::SORT = {17, 16, 18, 15, 19, 13, 12, 14, 11, 8,
+                                                      7,  6,  9,  5,  10, 2,  3,  1,  4,  0};
+
+bool Game::seatIsFree(int seatNumber) const { return getChildByTag(POS[seatNumber].tag) == nullptr; }
+
+void Game::seatCustomer(int seatNumber, int id) {
+    auto mob = Mob::create(id);
+    if (!mob) return;
+    const MobPos& pos = POS[seatNumber];
+    mob->setAnchorPoint({0.5f, 0});
+    mob->setPosition(pos.x, pos.y - visibleOrigin_.y);
+    mob->setScale(pos.scale);
+    mob->stay();
+    addChild(mob.get(), pos.tag, pos.tag);
+}
+
+void Game::spawn() {
+    const int maximum = data_->getMaxCustomerNum();
+    int chosen = -1;
+    for (int i = 0; i < maximum && i < kSeatCount; ++i) {
+        if (seatIsFree(SORT[i])) {
+            chosen = SORT[i];
+            break;
+        }
+    }
+    if (chosen < 0) return;
+
+    if (!data_->getFeverFlg()) {
+        openDoor();
+        data_->save();
+    }
+    auto mob = Mob::create(data_->getSpawnCharaNum());
+    if (!mob) return;
+    const MobPos& pos = POS[chosen];
+    mob->setAnchorPoint({0.5f, 0});
+    mob->move({pos.x, pos.y - visibleOrigin_.y}, pos.scale, pos.tag);
+    addChild(mob.get(), kTagWalkingZ, pos.tag);
+}
+
+void Game::initMob() {
+    const int arrivals = data_->getInitMobNum();
+    for (int i = 0; i < arrivals && i < kSeatCount; ++i) {
+        if (seatIsFree(SORT[i])) seatCustomer(SORT[i], data_->getSpawnCharaNum());
+    }
+}
+
+void Game::showMob() {
+    int i = 0;
+    for (int id : data_->getCharaNums()) {
+        if (id == -1) continue;
+        if (i >= kSeatCount) break;
+        if (seatIsFree(SORT[i])) {
+            seatCustomer(SORT[i], id);
+            ++i;
+        }
+    }
+    initMob();
+}
+
+namespace {
+
+void slideDoor(engine::Node* door, float x, float y) {
+    if (!door) return;
+    door->stopActionByTag(kDoorActionTag);
+    auto slide = engine::MoveTo::create(kDoorSeconds, {x, y});
+    slide->setTag(kDoorActionTag);
+    door->runAction(slide.get());
+}
+
+}  // namespace
+
+void Game::openDoor(bool /*stayOpen*/) {
+    slideDoor(getChildByTag(kTagDoorLeft), -kDoorOpenX, top());
+    slideDoor(getChildByTag(kTagDoorRight), kDoorOpenX, top());
+}
+
+void Game::closeDoor() {
+    slideDoor(getChildByTag(kTagDoorLeft), 0, top());
+    slideDoor(getChildByTag(kTagDoorRight), 0, top());
+}
+
+void Game::openDoor() {
+    runAction(engine::Sequence::create(engine::CallFunc::create([this] { openDoor(true); }),
+                                       engine::DelayTime::create(kDoorOpenWait),
+                                       engine::CallFunc::create([this] { closeDoor(); }))
+                  .get());
+}
+
+void Game::gaya() {
+    // One chain of voices at a time, even when the sign comes back within ten seconds.
+    stopActionByTag(kGayaActionTag);
+    if (data_->getCurrentCustomerNum() < data_->getMaxCustomerNum() || data_->getFeverFlg()) return;
+    char voice[32];
+    std::snprintf(voice, sizeof voice, "voice/gaya%02d.mp3", engine::randomInt() % 5);
+    AudioManager::getInstance()->playVOICE(voice);
+    auto again = engine::Sequence::create(engine::DelayTime::create(kGayaInterval),
+                                          engine::CallFunc::create([this] { gaya(); }));
+    again->setTag(kGayaActionTag);
+    runAction(again.get());
+}

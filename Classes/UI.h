@@ -1,0 +1,52 @@
+#pragma once
+// The footer of every main screen: dish button (washing on the shop floor, back to it
+// elsewhere), history, statistics, settings and the coupon item; plus the item window.
+#include "engine/Layer.h"
+
+class UI : public engine::LayerColor {
+public:
+    enum CurrentScene {
+        kSceneGame = 0,
+        kSceneHistory = 1,
+        kSceneDetail = 2,
+        kSceneGirl = 3,
+    };
+    enum Tag {
+        kTagUiBg = 229,
+        kTagDishBg = 230,
+        kTagDish = 231,
+        kTagHistory = 232,
+        kTagDetail = 233,
+        kTagSetting = 234,
+        kTagItem = 235,
+        kTagGaugeFrame = 241,
+        kTagItemCount = 242,
+        kTagGauge = 243,
+        kTagBubble = 244,
+        kTagWindow = 252,
+    };
+    static constexpr float kHeight = 163;
+
+    static engine::RefPtr<UI> create() { return engine::makeRef<UI>(); }
+    bool init() override;
+    const char* typeName() const override { return "UI"; }
+
+    void showBtn(CurrentScene scene);
+    void showGameBtn() { showBtn(kSceneGame); }
+    void showHistoryBtn() { showBtn(kSceneHistory); }
+    void showDetailBtn() { showBtn(kSceneDetail); }
+    void showGirlBtn() { showBtn(kSceneGirl); }
+
+    void showBubble();
+    void showItemWindow();
+    void showUseBtn(engine::Node* window);
+
+private:
+    void addDishButton(CurrentScene scene);
+    void onWash();
+    void onUseItem(engine::Node* window);
+
+    engine::Size visibleSize_;
+    engine::Size winSize_;
+    engine::Vec2 visibleOrigin_;
+};
