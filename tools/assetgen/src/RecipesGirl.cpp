@@ -1,0 +1,383 @@
+// The phone-wife screen, the girl book and the girl icons.
+#include <cmath>
+
+#include "Girls.h"
+#include "Palette.h"
+#include "Recipes.h"
+#include "Widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+void present(const Canvas& c, int id, double cx, double cy, double s) {
+    cairo_t* cr = c.cr();
+    switch (id) {
+        case 0:  // candy
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_move_to(cr, cx + side * s * 0.25, cy);
+                cairo_line_to(cr, cx + side * s * 0.5, cy - s * 0.18);
+                cairo_line_to(cr, cx + side * s * 0.5, cy + s * 0.18);
+                cairo_close_path(cr);
+                fillOutline(cr, pal::pink, 3, pal::outline);
+            }
+            ellipse(cr, cx, cy, s * 0.28, s * 0.22);
+            fillOutline(cr, pal::red.lighter(0.2), 3, pal::outline);
+            break;
+        case 1:  // flowers
+            cairo_move_to(cr, cx - s * 0.25, cy);
+            cairo_line_to(cr, cx, cy + s * 0.45);
+            cairo_line_to(cr, cx + s * 0.25, cy);
+            cairo_close_path(cr);
+            fillOutline(cr, pal::green, 3, pal::outline);
+            for (int i = 0; i < 5; ++i) {
+                double a = M_PI * (1.1 + i * 0.2);
+                starPath(cr, cx + std::cos(a) * s * 0.25, cy - s * 0.05 + std::sin(a) * s * 0.2, s * 0.15, s * 0.08, 5);
+                fillOutline(cr, i % 2 ? pal::pink : pal::red, 2, pal::outline);
+            }
+            break;
+        case 2:  // chocolate box
+            heartPath(cr, cx, cy + s * 0.05, s * 0.9);
+            fillOutline(cr, Rgb(120, 60, 40), 3, pal::outline);
+            cairo_rectangle(cr, cx - s * 0.05, cy - s * 0.3, s * 0.1, s * 0.7);
+            c.set(pal::red);
+            cairo_fill(cr);
+            break;
+        case 3:  // cake
+            roundRect(cr, cx - s * 0.35, cy - s * 0.1, s * 0.7, s * 0.4, s * 0.05);
+            fillOutline(cr, pal::cream, 3, pal::outline);
+            cairo_rectangle(cr, cx - s * 0.35, cy + s * 0.05, s * 0.7, s * 0.06);
+            c.set(pal::pink);
+            cairo_fill(cr);
+            for (int i = 0; i < 3; ++i) {
+                ellipse(cr, cx - s * 0.2 + i * s * 0.2, cy - s * 0.15, s * 0.07, s * 0.07);
+                fillOutline(cr, pal::red, 2, pal::outline);
+            }
+            break;
+        case 4:  // teddy bear
+            for (int side = -1; side <= 1; side += 2) {
+                ellipse(cr, cx + side * s * 0.22, cy - s * 0.3, s * 0.1, s * 0.1);
+                fillOutline(cr, Rgb(200, 140, 80), 3, pal::outline);
+            }
+            ellipse(cr, cx, cy + s * 0.2, s * 0.25, s * 0.22);
+            fillOutline(cr, Rgb(200, 140, 80), 3, pal::outline);
+            ellipse(cr, cx, cy - s * 0.15, s * 0.25, s * 0.22);
+            fillOutline(cr, Rgb(210, 150, 90), 3, pal::outline);
+            ellipse(cr, cx, cy - s * 0.08, s * 0.09, s * 0.06);
+            fillOutline(cr, pal::cream, 2, pal::outline);
+            ellipse(cr, cx - s * 0.09, cy - s * 0.2, s * 0.025, s * 0.03);
+            ellipse(cr, cx + s * 0.09, cy - s * 0.2, s * 0.025, s * 0.03);
+            c.set(pal::ink);
+            cairo_fill(cr);
+            break;
+        case 5:  // perfume
+            roundRect(cr, cx - s * 0.25, cy - s * 0.1, s * 0.5, s * 0.45, s * 0.1);
+            fillOutline(cr, Rgb(200, 170, 240), 3, pal::outline);
+            roundRect(cr, cx - s * 0.08, cy - s * 0.3, s * 0.16, s * 0.2, s * 0.04);
+            fillOutline(cr, pal::gold, 3, pal::outline);
+            break;
+        case 6:  // necklace
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy - s * 0.2, s * 0.35, M_PI * 0.15, M_PI * 0.85);
+            c.set(pal::gold);
+            cairo_set_line_width(cr, s * 0.05);
+            cairo_stroke(cr);
+            starPath(cr, cx, cy + s * 0.2, s * 0.15, s * 0.07, 4);
+            fillOutline(cr, Rgb(140, 220, 255), 2, pal::outline);
+            break;
+        case 7:  // handbag
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy - s * 0.1, s * 0.2, M_PI, 2 * M_PI);
+            c.set(pal::outline);
+            cairo_set_line_width(cr, s * 0.05);
+            cairo_stroke(cr);
+            roundRect(cr, cx - s * 0.35, cy - s * 0.1, s * 0.7, s * 0.45, s * 0.08);
+            fillOutline(cr, pal::red, 3, pal::outline);
+            roundRect(cr, cx - s * 0.06, cy + s * 0.02, s * 0.12, s * 0.08, s * 0.02);
+            fillOutline(cr, pal::gold, 2, pal::outline);
+            break;
+        case 8:  // dress
+            cairo_move_to(cr, cx - s * 0.12, cy - s * 0.35);
+            cairo_line_to(cr, cx + s * 0.12, cy - s * 0.35);
+            cairo_line_to(cr, cx + s * 0.18, cy - s * 0.05);
+            cairo_line_to(cr, cx + s * 0.38, cy + s * 0.38);
+            cairo_line_to(cr, cx - s * 0.38, cy + s * 0.38);
+            cairo_line_to(cr, cx - s * 0.18, cy - s * 0.05);
+            cairo_close_path(cr);
+            fillOutline(cr, Rgb(120, 190, 240), 3, pal::outline);
+            break;
+        case 9:  // ring
+            ellipse(cr, cx, cy + s * 0.1, s * 0.26, s * 0.26);
+            c.set(pal::gold);
+            cairo_set_line_width(cr, s * 0.08);
+            cairo_stroke(cr);
+            starPath(cr, cx, cy - s * 0.2, s * 0.16, s * 0.08, 4);
+            fillOutline(cr, Rgb(200, 240, 255), 2.5, pal::outline);
+            break;
+        case 10:  // sports car
+            roundRect(cr, cx - s * 0.45, cy - s * 0.02, s * 0.9, s * 0.25, s * 0.1);
+            fillOutline(cr, pal::red, 3, pal::outline);
+            roundRect(cr, cx - s * 0.22, cy - s * 0.18, s * 0.4, s * 0.2, s * 0.08);
+            fillOutline(cr, Rgb(200, 230, 250), 3, pal::outline);
+            for (int side = -1; side <= 1; side += 2) {
+                ellipse(cr, cx + side * s * 0.27, cy + s * 0.24, s * 0.1, s * 0.1);
+                fillOutline(cr, pal::ink, 2.5, pal::outline);
+            }
+            break;
+        default:  // castle
+            for (int i = -1; i <= 1; ++i) {
+                double tw = i == 0 ? s * 0.26 : s * 0.18, th = i == 0 ? s * 0.6 : s * 0.42;
+                cairo_rectangle(cr, cx + i * s * 0.28 - tw / 2, cy + s * 0.35 - th, tw, th);
+                fillOutline(cr, pal::cream, 3, pal::outline);
+                cairo_move_to(cr, cx + i * s * 0.28 - tw / 2 - 4, cy + s * 0.35 - th);
+                cairo_line_to(cr, cx + i * s * 0.28, cy + s * 0.35 - th - s * 0.2);
+                cairo_line_to(cr, cx + i * s * 0.28 + tw / 2 + 4, cy + s * 0.35 - th);
+                cairo_close_path(cr);
+                fillOutline(cr, pal::pink, 3, pal::outline);
+            }
+            break;
+    }
+}
+
+void portrait(const Canvas& c, int id, double x, double y, double w, double h, int face) {
+    cairo_save(c.cr());
+    roundRect(c.cr(), x, y, w, h, w * 0.15);
+    cairo_clip(c.cr());
+    cairo_rectangle(c.cr(), x, y, w, h);
+    c.set(girlThemeColour(id).lighter(0.6));
+    cairo_fill(c.cr());
+    for (int i = 0; i < 5; ++i) {
+        heartPath(c.cr(), x + w * (0.15 + i * 0.2), y + h * (0.15 + (i % 2) * 0.1), w * 0.12);
+        c.set(pal::white, 0.5);
+        cairo_fill(c.cr());
+    }
+    drawGirl(c, id, face, x + w * 0.05, y + h * 0.05, w * 0.9, h * 1.1);
+    cairo_restore(c.cr());
+    roundRect(c.cr(), x + 2, y + 2, w - 4, h - 4, w * 0.15);
+    c.set(pal::white);
+    cairo_set_line_width(c.cr(), 5);
+    cairo_stroke_preserve(c.cr());
+    c.set(pal::outline);
+    cairo_set_line_width(c.cr(), 2);
+    cairo_stroke(c.cr());
+}
+
+void heartPattern(const Canvas& c, const Rgb& base) {
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 0, 0, c.width(), c.height());
+    linearFill(cr, 0, 0, base.lighter(0.3), 0, c.height(), base);
+    for (int y = 0; y < c.height() + 80; y += 80)
+        for (int x = (y / 80) % 2 * 40; x < c.width() + 80; x += 80) {
+            heartPath(cr, x, y, 34);
+            c.set(pal::white, 0.25);
+            cairo_fill(cr);
+        }
+}
+
+}  // namespace
+
+void addGirlRecipes(Recipes& r) {
+    r.add(R"(girl/sp_girl_(\d\d)_(\d)\.png)", [](const Canvas& c, const Match& m) {
+        int id = m.number(1), face = m.number(2);
+        drawGirl(c, id, face, 0, 0, c.width(), c.height());
+        if (face != 0) {  // faces other than 0 only carry the face, drawn over the base picture
+            double cx, cy, rx, ry;
+            girlFaceEllipse(0, 0, c.width(), c.height(), cx, cy, rx, ry);
+            c.keepEllipse(cx, cy, rx, ry);
+        }
+    });
+    r.add(R"(main/main_girl_icon_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        double w = c.width();
+        cairo_save(c.cr());
+        ellipse(c.cr(), w / 2, w / 2, w / 2 - 4, w / 2 - 4);
+        cairo_clip(c.cr());
+        cairo_rectangle(c.cr(), 0, 0, w, w);
+        c.set(girlThemeColour(m.number(1)).lighter(0.55));
+        cairo_fill(c.cr());
+        drawGirl(c, m.number(1), 1, w * 0.05, w * 0.12, w * 0.9, w * 1.2);
+        cairo_restore(c.cr());
+        ellipse(c.cr(), w / 2, w / 2, w / 2 - 4, w / 2 - 4);
+        c.set(pal::pink);
+        cairo_set_line_width(c.cr(), 6);
+        cairo_stroke(c.cr());
+        heartPath(c.cr(), w * 0.84, w * 0.82, w * 0.3);
+        fillOutline(c.cr(), pal::red, 2.5, pal::white);
+    });
+    r.add(R"(girl/sp_girl_bg\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        double w = c.width(), h = c.height();
+        heartPattern(c, Rgb(250, 200, 215));
+        // window with curtains and a shelf
+        roundRect(cr, 40, 70, 160, 150, 8);
+        fillOutline(cr, Rgb(190, 225, 250), 4, pal::woodDark);
+        for (int s = 0; s < 2; ++s) {
+            cairo_rectangle(cr, s == 0 ? 30 : 170, 60, 40, 175);
+            fillOutline(cr, pal::pink, 3, pal::outline);
+        }
+        cairo_rectangle(cr, w - 200, 210, 170, 14);
+        fillOutline(cr, pal::woodLight, 3, pal::outline);
+        for (int i = 0; i < 4; ++i) {
+            roundRect(cr, w - 190 + i * 38, 170, 26, 40, 4);
+            fillOutline(cr, i % 2 ? pal::blue : pal::yellow, 2.5, pal::outline);
+        }
+        cairo_rectangle(cr, 0, h - 60, w, 60);
+        c.set(Rgb(230, 170, 180));
+        cairo_fill(cr);
+    });
+    r.add(R"(girl/sp_girl_header\.png)", [](const Canvas& c, const Match&) {
+        cairo_rectangle(c.cr(), 0, 0, c.width(), c.height() - 6);
+        fillOutline(c.cr(), pal::pink, 4, pal::outline);
+        title(c, "我的手机老婆", c.width() / 2, c.height() / 2 - 3, 30);
+    });
+    r.add(R"(girl/sp_girl_money\.png)", [](const Canvas& c, const Match&) {
+        panel(c, 2, 2, c.width() - 4, c.height() - 4, 20, pal::cream);
+        title(c, "存款", 44, c.height() / 2 - 2, 22, pal::white, pal::pink.darker(0.4));
+    });
+    r.add(R"(girl/sp_girl_item_bg\.png)", [](const Canvas& c, const Match&) {
+        cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
+        fillOutline(c.cr(), Rgb(140, 95, 95), 3, pal::outline);
+        title(c, "礼物一览", c.width() / 2, c.height() / 2, 24);
+    });
+    r.add(R"(girl/sp_girl_bar_0\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        double w = c.width(), h = c.height();
+        roundRect(cr, w / 2 - 18, 6, 36, h - 50, 18);
+        fillOutline(cr, pal::ink.lighter(0.2), 3.5, pal::white);
+        heartPath(cr, w / 2, h - 22, 44);
+        fillOutline(cr, pal::red, 3, pal::white);
+    });
+    r.add(R"(girl/sp_girl_bar_1\.png)", [](const Canvas& c, const Match&) {
+        roundRect(c.cr(), 2, 2, c.width() - 4, c.height() - 4, (c.width() - 4) / 2);
+        linearFill(c.cr(), 0, 0, pal::pinkLight, 0, c.height(), pal::red);
+    });
+    r.add(R"(girl/sp_girl_collection\.png)", [](const Canvas& c, const Match&) {
+        double w = c.width(), h = c.height();
+        panel(c, 4, 4, w - 8, h - 8, 18, pal::purple);
+        heartPath(c.cr(), w / 2, h * 0.4, 36);
+        fillOutline(c.cr(), pal::pink, 3, pal::white);
+        title(c, "图鉴", w / 2, h * 0.75, 22);
+    });
+    r.add(R"(girl/sp_girl_complete\.png)", [](const Canvas& c, const Match&) {
+        double w = c.width(), h = c.height();
+        for (int i = 0; i < 12; ++i) heartPath(c.cr(), 30 + i * 55, 40 + (i % 3) * 70, 40), c.set(pal::pink, 0.6),
+                                     cairo_fill(c.cr());
+        ribbon(c, 20, h * 0.3, w - 40, h * 0.4, pal::red);
+        title(c, "亲密度MAX！", w / 2, h * 0.5, h * 0.2, pal::yellow, pal::redDark);
+        title(c, "新的老婆要来了哦", w / 2, h * 0.85, h * 0.1, pal::white, pal::redDark);
+    });
+    r.add(R"(girl/sp_first_w\.png)", [](const Canvas& c, const Match&) {
+        double w = c.width(), h = c.height();
+        panel(c, 4, 4, w - 8, h - 8, 30, pal::cream, pal::pink.darker(0.3), 6);
+        title(c, "欢迎来到手机老婆！", w / 2, 70, 36, pal::pink, pal::outline);
+        bodyText(c,
+                 "达成店铺目标就能领到工资，\n工资会存进「存款」里。\n\n用存款给老婆送礼物，\n亲密度就会上升！\n\n亲密度到达100%，\n就会有新的老婆登场哦。",
+                 60, 330, 28, w - 120);
+        drawGirl(c, 0, 1, w * 0.55, h * 0.62, w * 0.4, h * 0.3);
+        title(c, "点击开始", w / 2, h - 50, 30, pal::white, pal::redDark);
+    });
+    r.add(R"(girl/sp_girl_talk\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        double w = c.width(), h = c.height();
+        roundRect(cr, 4, 16, w - 8, h - 20, 30);
+        fillOutline(cr, pal::white, 4, pal::pink.darker(0.2), 0.95);
+        cairo_move_to(cr, w * 0.5 - 16, 18);
+        cairo_line_to(cr, w * 0.5, 2);
+        cairo_line_to(cr, w * 0.5 + 16, 18);
+        fillOutline(cr, pal::white, 0, pal::white, 0.95);
+    });
+    r.add(R"(girl/sp_girl_item_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        double w = c.width(), h = c.height();
+        panel(c, 2, 2, w - 4, h - 4, 18, pal::cream, pal::outline, 3);
+        present(c, m.number(1), w / 2, h * 0.4, h * 0.62);
+        roundRect(c.cr(), 8, h - 50, w - 16, 40, 10);
+        c.set(pal::pink, 0.55);
+        cairo_fill(c.cr());
+        heartPath(c.cr(), 16, h - 30, 20);
+        fillOutline(c.cr(), pal::red, 1.5, pal::white);
+    });
+    r.add(R"(girl/sp_girl_item_l_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        ellipse(c.cr(), c.width() / 2, c.height() / 2, c.width() * 0.45, c.height() * 0.45);
+        c.set(pal::pinkLight, 0.8);
+        cairo_fill(c.cr());
+        present(c, m.number(1), c.width() / 2, c.height() / 2, c.height() * 0.9);
+        sparkle(c, c.width() * 0.85, c.height() * 0.2, 12, pal::yellow);
+    });
+    r.add(R"(girl/sp_girl_item_button_(0|1)\.png)", [](const Canvas& c, const Match& m) {
+        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? pal::pink : pal::grey, "", 0);
+    });
+    r.add(R"(girl/window_waku\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        roundRect(cr, 4, 4, c.width() - 8, c.height() - 8, 40);
+        fillOutline(cr, Rgb(60, 40, 50), 6, pal::pink, 0.92);
+        roundRect(cr, 14, 14, c.width() - 28, c.height() - 28, 32);
+        c.set(pal::pinkLight);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int k = 0; k < 4; ++k) {
+            double x = k % 2 ? c.width() - 26 : 26, y = k / 2 ? c.height() - 26 : 26;
+            heartPath(cr, x, y, 16);
+            c.set(pal::pink);
+            cairo_fill(cr);
+        }
+    });
+
+    // girl book
+    r.add(R"(girlbook/sp_girl_heartbg\.png)", [](const Canvas& c, const Match&) { heartPattern(c, Rgb(240, 160, 190)); });
+    r.add(R"(girlbook/sp_girl_list_icon_bg\.png)", [](const Canvas& c, const Match&) {
+        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, pal::pink, pal::outline, 5);
+        roundRect(c.cr(), 30, 130, c.width() - 60, c.height() - 160, 16);
+        c.set(pal::white, 0.5);
+        cairo_fill(c.cr());
+    });
+    r.add(R"(girlbook/sp_girl_list_icon_(\d\d)(_s)?\.png)", [](const Canvas& c, const Match& m) {
+        int id = m.number(1);
+        portrait(c, id, 4, 4, c.width() - 8, c.height() - 8, 0);
+        if (m.groups[2].matched) {
+            c.recolour(pal::silhouette);
+            title(c, "？", c.width() / 2, c.height() / 2, c.height() * 0.45, pal::white, pal::ink);
+        } else {
+            TextStyle t;
+            t.size = 18;
+            t.outline = 2;
+            c.text("No." + std::to_string(id + 1), c.width() / 2, c.height() - 20, t);
+        }
+    });
+    r.add(R"(girlbook/sp_girl_list_bg\.png)", [](const Canvas& c, const Match&) {
+        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, Rgb(255, 236, 242), pal::pink.darker(0.3), 6);
+        for (int i = 0; i < 6; ++i) {
+            heartPath(c.cr(), 40 + i * 104, 40, 22);
+            c.set(pal::pink, 0.6);
+            cairo_fill(c.cr());
+        }
+    });
+    r.add(R"(girlbook/sp_girl_list_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        portrait(c, m.number(1), 4, 4, c.width() - 8, c.height() - 8, 0);
+    });
+    r.add(R"(girlbook/sp_girl_list_(\d\d)_(0|1)\.png)", [](const Canvas& c, const Match& m) {
+        cairo_t* cr = c.cr();
+        double w = c.width();
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, w / 2);
+        cairo_rotate(cr, m.number(2) == 0 ? -0.08 : 0.08);
+        cairo_rectangle(cr, -w * 0.45, -w * 0.45, w * 0.9, w * 0.9);
+        fillOutline(cr, pal::white, 2, pal::outline);
+        cairo_restore(cr);
+        portrait(c, m.number(1), w * 0.12, w * 0.1, w * 0.76, w * 0.68, m.number(2) == 0 ? 1 : 5);
+        TextStyle t;
+        t.size = 14;
+        t.colour = pal::ink;
+        c.text(m.number(2) == 0 ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
+    });
+    r.add(R"(girlbook/sp_girl_list_balloon\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        roundRect(cr, 4, 20, c.width() - 8, c.height() - 24, 30);
+        fillOutline(cr, pal::white, 4, pal::pink.darker(0.2), 0.95);
+        cairo_move_to(cr, c.width() * 0.7 - 14, 22);
+        cairo_line_to(cr, c.width() * 0.7, 2);
+        cairo_line_to(cr, c.width() * 0.7 + 14, 22);
+        fillOutline(cr, pal::white, 0, pal::white, 0.95);
+    });
+}
+
+
+}  // namespace assetgen

@@ -1,0 +1,249 @@
+// Pictures of the scenario player: talk window, cast, expressions, marks, balloons, cut-ins.
+#include <cmath>
+
+#include "Dishes.h"
+#include "Palette.h"
+#include "People.h"
+#include "Recipes.h"
+#include "Scenes.h"
+#include "Widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+Face lookFace(const std::string& k) {
+    if (k == "angry") return Face::Angry;
+    if (k == "happy") return Face::Happy;
+    if (k == "sad") return Face::Sad;
+    if (k == "surprised") return Face::Surprised;
+    if (k == "troubled") return Face::Troubled;
+    return Face::Neutral;
+}
+
+constexpr double kCharaBox[4] = {20, 60, 300, 360};
+
+void speechShape(cairo_t* cr, double w, double h, int kind, bool tailRight) {
+    double tx = tailRight ? w * 0.68 : w * 0.2;
+    if (kind == 1) {  // shout: spiky
+        int n = 22;
+        double cx = w / 2, cy = (h - 20) / 2;
+        cairo_new_sub_path(cr);
+        for (int i = 0; i < n * 2; ++i) {
+            double a = i * M_PI / n;
+            double k = i % 2 == 0 ? 1.0 : 0.86;
+            double x = cx + std::cos(a) * (w / 2 - 4) * k, y = cy + std::sin(a) * (cy - 4) * k;
+            if (i == 0) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+        return;
+    }
+    if (kind == 2) {  // thought: cloud with bubbles
+        double cx = w / 2, cy = (h - 30) / 2;
+        ellipse(cr, cx, cy, w / 2 - 8, cy - 6);
+        for (int i = 0; i < 10; ++i) {
+            double a = i * M_PI / 5;
+            ellipse(cr, cx + std::cos(a) * (w / 2 - 30), cy + std::sin(a) * (cy - 20), 30, 24);
+        }
+        ellipse(cr, tx, h - 26, 10, 8);
+        ellipse(cr, tx + (tailRight ? 14 : -14), h - 10, 6, 5);
+        return;
+    }
+    roundRect(cr, 4, 4, w - 8, h - 28, 34);
+    cairo_move_to(cr, tx - 20, h - 26);
+    cairo_line_to(cr, tx + (tailRight ? 24 : -24), h - 2);
+    cairo_line_to(cr, tx + 20, h - 26);
+    cairo_close_path(cr);
+}
+
+void emotionMark(const Canvas& c, const std::string& k) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), cx = w / 2;
+    if (k == "anger") {
+        for (int i = 0; i < 4; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cx);
+            cairo_rotate(cr, i * M_PI / 2 + M_PI / 4);
+            cairo_move_to(cr, 8, -30);
+            cairo_curve_to(cr, 8, -10, 10, -8, 30, -8);
+            c.set(pal::red);
+            cairo_set_line_width(cr, 10);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+    } else if (k == "sweat") {
+        cairo_move_to(cr, cx, 12);
+        cairo_curve_to(cr, cx + 30, 50, cx + 30, 90, cx, 92);
+        cairo_curve_to(cr, cx - 30, 90, cx - 30, 50, cx, 12);
+        fillOutline(cr, Rgb(150, 210, 250), 4, pal::blue.darker(0.2));
+    } else if (k == "exclaim" || k == "question") {
+        title(c, k == "exclaim" ? "！" : "？", cx, cx, w * 0.75, k == "exclaim" ? pal::red : pal::blue, pal::white);
+    } else if (k == "heart") {
+        heartPath(cr, cx, cx + 6, w * 0.8);
+        fillOutline(cr, pal::pink, 4, pal::white);
+    } else if (k == "note") {
+        title(c, "♪", cx, cx, w * 0.7, pal::orange, pal::white);
+    } else if (k == "sparkle") {
+        sparkle(c, cx, cx, w * 0.42, pal::yellow);
+        sparkle(c, cx + 30, cx - 30, w * 0.16, pal::yellow);
+    } else if (k == "gloom") {
+        for (int i = 0; i < 5; ++i) {
+            cairo_move_to(cr, 14 + i * 20, 10);
+            cairo_line_to(cr, 14 + i * 20, 70 + (i % 2) * 20);
+        }
+        c.set(pal::navy, 0.8);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+    } else if (k == "idea") {
+        ellipse(cr, cx, cx - 10, 30, 32);
+        fillOutline(cr, pal::yellow, 4, pal::outline);
+        roundRect(cr, cx - 14, cx + 20, 28, 20, 4);
+        fillOutline(cr, pal::grey, 3, pal::outline);
+        for (int i = 0; i < 5; ++i) {
+            double a = M_PI * (1.1 + i * 0.2);
+            cairo_move_to(cr, cx + std::cos(a) * 40, cx - 10 + std::sin(a) * 40);
+            cairo_line_to(cr, cx + std::cos(a) * 52, cx - 10 + std::sin(a) * 52);
+        }
+        c.set(pal::orange);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    } else if (k == "sleepy") {
+        title(c, "Z", cx - 20, cx + 20, 40, pal::blue, pal::white);
+        title(c, "Z", cx + 10, cx - 8, 30, pal::blue, pal::white);
+        title(c, "z", cx + 32, cx - 30, 22, pal::blue, pal::white);
+    }
+}
+
+struct CutIn {
+    Rgb colour;
+    const char* text;
+    const char* cast;
+    Face face;
+};
+const CutIn kCutIns[5] = {
+    {pal::red, "投诉！", "mob00", Face::Angry},
+    {Rgb(80, 50, 110), "强盗来袭！", "robber", Face::Angry},
+    {pal::orange, "罢工啦！", "striker", Face::Angry},
+    {pal::green, "新菜单开发！", "manager", Face::Happy},
+    {pal::blue, "打工第一天", "hero", Face::Happy},
+};
+
+}  // namespace
+
+void addScenarioRecipes(Recipes& r) {
+    r.add(R"(claim/main_talk_bg\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        double w = c.width(), h = c.height();
+        cairo_save(cr);
+        roundRect(cr, 6, 6, w - 12, h - 12, 30);
+        cairo_clip(cr);
+        Canvas room(640, 700);
+        drawInterior(room, 0, false);
+        cairo_translate(cr, -20, -120);
+        cairo_set_source_surface(cr, room.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, w, h);
+        c.set(pal::cream, 0.25);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, h - 170, w, 170);
+        c.set(pal::woodLight);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, h - 170, w, 16);
+        c.set(pal::wood);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        roundRect(cr, 6, 6, w - 12, h - 12, 30);
+        c.set(pal::outline);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke_preserve(cr);
+        c.set(pal::orange);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    });
+    r.add(R"(claim/main_talk_skip_bg\.png)", [](const Canvas& c, const Match&) {
+        roundRect(c.cr(), 10, 4, c.width() - 20, c.height() - 12, 20);
+        c.set(pal::ink, 0.7);
+        cairo_fill(c.cr());
+        TextStyle t;
+        t.size = 20;
+        t.align = Align::Left;
+        t.bold = false;
+        c.text("点击画面继续对话", 30, c.height() / 2 - 4, t);
+    });
+    r.add(R"(claim/main_talk_tap_0\.png)", [](const Canvas& c, const Match&) {
+        title(c, "点击", c.width() / 2, c.height() / 2, 26, pal::yellow, pal::ink);
+    });
+    r.add(R"(claim/main_talk_tap_1\.png)", [](const Canvas& c, const Match&) {
+        cairo_t* cr = c.cr();
+        double w = c.width(), h = c.height();
+        cairo_move_to(cr, 4, 4);
+        cairo_line_to(cr, w - 4, 4);
+        cairo_line_to(cr, w / 2, h - 4);
+        cairo_close_path(cr);
+        fillOutline(cr, pal::yellow, 3, pal::ink);
+    });
+    r.add(R"(claim/main_cutin_bg_(\d)\.png)", [](const Canvas& c, const Match& m) {
+        cairo_t* cr = c.cr();
+        const CutIn& k = kCutIns[m.number(1) % 5];
+        double w = c.width(), h = c.height();
+        cairo_rectangle(cr, 0, 20, w, h - 40);
+        fillOutline(cr, k.colour, 5, pal::white);
+        for (int i = 0; i < 30; ++i) {
+            double y = 30 + (i * 37) % static_cast<int>(h - 60);
+            cairo_move_to(cr, (i * 71) % 640, y);
+            cairo_line_to(cr, (i * 71) % 640 + 120 + (i % 4) * 40, y);
+            c.set(pal::white, 0.35);
+            cairo_set_line_width(cr, 3 + i % 3);
+            cairo_stroke(cr);
+        }
+    });
+    r.add(R"(claim/main_cutin_(\d)\.png)", [](const Canvas& c, const Match& m) {
+        const CutIn& k = kCutIns[m.number(1) % 5];
+        double w = c.width(), h = c.height();
+        drawPerson(c, storyCast(k.cast), k.face, w * 0.02, 0, w * 0.36, h);
+        title(c, k.text, w * 0.64, h / 2, h * 0.24, pal::yellow, k.colour.darker(0.5));
+    });
+    r.add(R"(claim/chara_(\w+)\.png)", [](const Canvas& c, const Match& m) {
+        drawPerson(c, storyCast(m.text(1)), Face::Neutral, kCharaBox[0], kCharaBox[1], kCharaBox[2], kCharaBox[3]);
+    });
+    r.add(R"(claim/look_(\w+)_(angry|happy|sad|surprised|troubled)\.png)", [](const Canvas& c, const Match& m) {
+        Person p = storyCast(m.text(1));
+        drawPerson(c, p, lookFace(m.text(2)), kCharaBox[0], kCharaBox[1], kCharaBox[2], kCharaBox[3]);
+        double cx, cy, rx, ry;
+        headEllipse(p, kCharaBox[0], kCharaBox[1], kCharaBox[2], kCharaBox[3], cx, cy, rx, ry);
+        c.keepEllipse(cx, cy + ry * 0.05, rx * 0.97, ry * 0.85);
+    });
+    r.add(R"(claim/emotion_(\w+)\.png)", [](const Canvas& c, const Match& m) { emotionMark(c, m.text(1)); });
+    r.add(R"(claim/balloon_(r|l)_(\d)\.png)", [](const Canvas& c, const Match& m) {
+        bool upper = m.text(1) == "r";
+        int kind = m.number(2);
+        speechShape(c.cr(), c.width(), c.height(), kind, upper);
+        Rgb fill = upper ? (kind == 1 ? pal::red : kind == 2 ? pal::navy : pal::woodDark) : pal::white;
+        fillOutline(c.cr(), fill, 4, upper ? pal::white : pal::outline, 0.95);
+    });
+    r.add(R"(claim/dish_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        cairo_t* cr = c.cr();
+        double w = c.width(), h = c.height();
+        for (int i = 0; i < 12; ++i) {
+            double a0 = i * M_PI / 6;
+            cairo_move_to(cr, w / 2, h * 0.55);
+            cairo_arc(cr, w / 2, h * 0.55, w * 0.5, a0, a0 + M_PI / 12);
+            cairo_close_path(cr);
+            c.set(pal::yellow, 0.35);
+            cairo_fill(cr);
+        }
+        drawDish(c, m.number(1), w / 2, h * 0.58, w * 0.85);
+        sparkle(c, w * 0.15, h * 0.35, 16, pal::yellow);
+        sparkle(c, w * 0.85, h * 0.45, 12, pal::yellow);
+        ribbon(c, w * 0.05, h * 0.82, w * 0.9, 50, pal::red);
+        TextStyle t;
+        t.size = 24;
+        t.outline = 2;
+        t.outlineColour = pal::redDark;
+        c.text(dishName(m.number(1)), w / 2, h * 0.82 + 25, t);
+    });
+}
+
+}  // namespace assetgen

@@ -1,0 +1,332 @@
+// The opening picture story and the tutorial windows: drawings with a sentence or two.
+#include <cmath>
+
+#include "Dishes.h"
+#include "Girls.h"
+#include "Palette.h"
+#include "People.h"
+#include "Recipes.h"
+#include "Scenes.h"
+#include "Widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+void speedLines(const Canvas& c, double cx, double cy, const Rgb& col) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 48; ++i) {
+        double a = i * M_PI / 24;
+        cairo_move_to(cr, cx + std::cos(a) * 220, cy + std::sin(a) * 220);
+        cairo_line_to(cr, cx + std::cos(a + 0.03) * 900, cy + std::sin(a + 0.03) * 900);
+        cairo_line_to(cr, cx + std::cos(a - 0.03) * 900, cy + std::sin(a - 0.03) * 900);
+        cairo_close_path(cr);
+        c.set(col, 0.5);
+        cairo_fill(cr);
+    }
+}
+
+void page(const Canvas& c, int n, const std::string& caption, const std::function<void()>& art) {
+    cairo_t* cr = c.cr();
+    double w = c.width();
+    cairo_rectangle(cr, 0, 0, w, c.height());
+    c.set(pal::paper);
+    cairo_fill(cr);
+    for (int i = 0; i < 30; ++i) {
+        cairo_rectangle(cr, 0, i * 40, w, 20);
+        c.set(pal::white, 0.18);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    roundRect(cr, 40, 110, w - 80, 700, 24);
+    cairo_clip(cr);
+    art();
+    cairo_restore(cr);
+    roundRect(cr, 40, 110, w - 80, 700, 24);
+    c.set(pal::outline);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    panel(c, 40, 850, w - 80, 220, 24, pal::cream);
+    bodyText(c, caption, w / 2, 955, 34, w - 140, pal::ink, Align::Center);
+    for (int i = 0; i < 11; ++i) {
+        ellipse(cr, w / 2 - 100 + i * 20, 70, i == n ? 8 : 5, i == n ? 8 : 5);
+        c.set(i == n ? pal::orange : pal::greyLight);
+        cairo_fill(cr);
+    }
+}
+
+void flashPage(const Canvas& c, const std::string& text, const Rgb& col) {
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 0, 0, c.width(), c.height());
+    c.set(col);
+    cairo_fill(cr);
+    speedLines(c, c.width() / 2, c.height() / 2, pal::white);
+    ellipse(cr, c.width() / 2, c.height() / 2, 260, 200);
+    c.set(pal::white);
+    cairo_fill(cr);
+    TextStyle t;
+    t.size = 80;
+    t.colour = col.darker(0.3);
+    t.outline = 6;
+    t.outlineColour = pal::white;
+    t.maxWidth = 520;
+    c.text(text, c.width() / 2, c.height() / 2, t);
+}
+
+void room(const Canvas& c, const Rgb& wall) {
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 0, 0, c.width(), 620);
+    c.set(wall);
+    cairo_fill(cr);
+    woodPlanks(c, 0, 620, c.width(), 200, 40, false, pal::woodLight);
+}
+
+void mini(const Canvas& c, const Person& p, Face f, double x, double y, double h) {
+    drawPerson(c, p, f, x, y, h * 180 / 260, h);
+}
+
+// A tutorial window: numbered heading, a drawing on the left, the explanation on the right.
+void tutorialWindow(const Canvas& c, int n, const std::string& heading, const std::string& text,
+                    const std::function<void(double x, double y, double w, double h)>& art) {
+    double w = c.width(), h = c.height();
+    panel(c, 4, 4, w - 8, h - 8, 28, pal::cream, pal::outline, 5);
+    ribbon(c, 20, 18, w - 40, 56, pal::orange);
+    title(c, "教程 " + std::to_string(n + 1) + "/10  " + heading, w / 2, 46, 28);
+    cairo_t* cr = c.cr();
+    roundRect(cr, 24, 92, 220, 280, 18);
+    fillOutline(cr, pal::white, 3, pal::woodLight);
+    cairo_save(cr);
+    roundRect(cr, 24, 92, 220, 280, 18);
+    cairo_clip(cr);
+    art(24, 92, 220, 280);
+    cairo_restore(cr);
+    bodyText(c, text, 260, 232, 24, w - 280, pal::ink, Align::Left);
+}
+
+void fakeLabel(const Canvas& c, const std::string& s, double cx, double cy, double size) {
+    roundRect(c.cr(), cx - 100, cy - size, 200, size * 2, 8);
+    c.set(pal::ink, 0.75);
+    cairo_fill(c.cr());
+    TextStyle t;
+    t.size = size;
+    t.outline = 1.5;
+    t.outlineColour = pal::white;
+    t.colour = pal::white;
+    c.text(s, cx, cy, t);
+}
+
+}  // namespace
+
+void addStoryRecipes(Recipes& r) {
+    r.add(R"(opening/op_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        int n = m.number(1);
+        cairo_t* cr = c.cr();
+        Person hero = storyCast("hero");
+        hero.hat = Hat::None;
+        hero.outfit = Outfit::Hoodie;
+        hero.top = pal::blue;
+        Person manager = storyCast("manager");
+        double w = c.width();
+        switch (n) {
+            case 1: flashPage(c, "咕噜噜～", pal::orange); return;
+            case 3: flashPage(c, "招聘打工！\n包员工餐！", pal::red); return;
+            case 5: flashPage(c, "录用！", pal::green); return;
+            default: break;
+        }
+        auto art = [&]() {
+            switch (n) {
+                case 0:
+                    room(c, Rgb(200, 210, 230));
+                    mini(c, hero, Face::Sad, 180, 260, 460);
+                    roundRect(cr, 420, 520, 110, 80, 10);
+                    fillOutline(cr, pal::woodDark, 4, pal::outline);
+                    title(c, "0日元", 475, 560, 26, pal::white, pal::ink);
+                    break;
+                case 2:
+                    drawSky(c, Sky::Day, 0, 0, w, 1136);
+                    drawStreet(c, 1, w, 520, 820);
+                    drawShopFront(c, 150, 220, 340, 420, false);
+                    roundRect(cr, 470, 380, 110, 150, 6);
+                    fillOutline(cr, pal::white, 3, pal::outline);
+                    bodyText(c, "招聘\n打工", 525, 455, 28, 90, pal::red, Align::Center);
+                    mini(c, hero, Face::Surprised, 60, 500, 300);
+                    break;
+                case 4:
+                    room(c, pal::cream);
+                    mini(c, manager, Face::Happy, 60, 200, 520);
+                    mini(c, hero, Face::Surprised, 340, 300, 420);
+                    sparkle(c, 520, 260, 30, pal::yellow);
+                    break;
+                case 6: {
+                    drawInterior(c, 0, false);
+                    for (int i = 0; i < 3; ++i) mini(c, customer(i * 3), Face::Happy, 60 + i * 170, 330, 300);
+                    for (int i = 0; i < 3; ++i) coin(c, 130 + i * 170, 300, 24);
+                    finger(c, 400, 460, 1.2);
+                    break;
+                }
+                case 7:
+                    room(c, Rgb(255, 236, 200));
+                    for (int i = 0; i < 6; ++i) drawDish(c, i, 140 + (i % 3) * 180, 300 + (i / 3) * 200, 150);
+                    title(c, "新菜单！", w / 2, 180, 56, pal::orange);
+                    break;
+                case 8: {
+                    room(c, pal::pinkLight);
+                    roundRect(cr, 190, 180, 260, 460, 36);
+                    fillOutline(cr, pal::ink, 6, pal::outline);
+                    roundRect(cr, 206, 210, 228, 390, 14);
+                    c.set(pal::white);
+                    cairo_fill(cr);
+                    cairo_save(cr);
+                    roundRect(cr, 206, 210, 228, 390, 14);
+                    cairo_clip(cr);
+                    drawGirl(c, 0, 5, 206, 240, 228, 300);
+                    cairo_restore(cr);
+                    for (int i = 0; i < 5; ++i) {
+                        heartPath(cr, 120 + i * 100, 160 + (i % 2) * 60, 50);
+                        c.set(pal::pink);
+                        cairo_fill(cr);
+                    }
+                    break;
+                }
+                case 9: case 10: {
+                    drawSky(c, n == 9 ? Sky::Evening : Sky::Day, 0, 0, w, 1136);
+                    drawStreet(c, 0, w, 560, 820);
+                    drawShopFront(c, 120, 200, 400, 460, n == 9);
+                    if (n == 10) {
+                        title(c, "牛肉饭的日子", w / 2, 120 + 40, 64, pal::orange);
+                        mini(c, storyCast("hero"), Face::Happy, 230, 470, 330);
+                    } else {
+                        mini(c, hero, Face::Neutral, 420, 470, 320);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        };
+        const char* captions[11] = {
+            "我，二十岁。\n钱包里……一分钱也没有。", "", "饿着肚子走在街上，\n看到了一家牛肉饭店。", "",
+            "店长：「你看起来很有干劲嘛！\n明天就来上班吧！」", "",
+            "顾客进店坐下后，\n用手指划过他们的头就能收钱。", "赚来的钱可以开发新菜单，\n店铺也会越来越大！",
+            "领到的工资……\n还能给手机里的老婆买礼物？！", "就这样，\n我的牛肉饭打工生活开始了——",
+            "牛肉饭的日子\n打工第一天，开始！"};
+        page(c, n, captions[n], art);
+    });
+    r.add(R"(opening/op_touch\.png)", [](const Canvas& c, const Match&) {
+        double w = c.width(), h = c.height();
+        roundRect(c.cr(), 20, h - 70, w - 40, 56, 28);
+        c.set(pal::ink, 0.7);
+        cairo_fill(c.cr());
+        title(c, "点击画面继续 ▶", w / 2, h - 42, 28);
+    });
+    r.add(R"(tutorial/tutorial_y_00\.png)", [](const Canvas& c, const Match&) {
+        finger(c, c.width() / 2, c.height() - 3, (c.height() - 6) / 110.0);
+    });
+    r.add(R"(tutorial/tutorial_w_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
+        int n = m.number(1);
+        cairo_t* cr = c.cr();
+        struct Step {
+            const char* heading;
+            const char* text;
+        };
+        const Step steps[10] = {
+            {"开发菜品", "点击左下的「菜单」打开菜单面板，再点击卷帘门，开发第一道菜「牛肉饭」吧！"},
+            {"开始营业", "第一道菜开发好了！\n拉起卷帘门，开始营业吧！"},
+            {"收钱", "顾客坐下后，用手指划过顾客的头部，就能收到钱！"},
+            {"店铺资金", "右上角显示的是店铺的资金。开发和制作菜品都要用到它。"},
+            {"店铺上限", "这里是店里的顾客数和上限。客满时，新的顾客就进不来了。"},
+            {"洗碗", "点击下方的「洗碗」按钮洗盘子。每洗30个，就会有一位新顾客来店！"},
+            {"制作菜品", "在菜单面板点击「＋」制作菜品。做得越多，顾客单价越高！"},
+            {"新的顾客", "有一位新顾客来了！\n收钱看看，金额是不是变多了？"},
+            {"顾客单价", "这是每位顾客付的钱。所有菜品的单价加起来就是顾客单价！"},
+            {"目标与工资", "接待的顾客达到目标人数就能领工资！工资可以给手机老婆买礼物哦。"},
+        };
+        tutorialWindow(c, n, steps[n].heading, steps[n].text, [&](double x, double y, double w, double h) {
+            double cx = x + w / 2, cy = y + h / 2;
+            switch (n) {
+                case 0: {
+                    cairo_rectangle(cr, x, cy - 40, w, 80);
+                    fillOutline(cr, Rgb(110, 114, 124), 3, pal::outline);
+                    for (int i = 0; i < 5; ++i) {
+                        cairo_rectangle(cr, x, cy - 36 + i * 15, w, 9);
+                        c.set(Rgb(190, 196, 204));
+                        cairo_fill(cr);
+                    }
+                    finger(c, cx + 20, cy + 10, 0.9);
+                    title(c, "？", cx - 50, cy, 40, pal::yellow, pal::ink);
+                    break;
+                }
+                case 1:
+                    drawShopFront(c, x + 20, y + 40, w - 40, h - 70, false);
+                    break;
+                case 2:
+                    drawPerson(c, customer(13), Face::Happy, cx - 70, y + 60, 140, 200);
+                    coin(c, cx + 50, y + 50, 22);
+                    cairo_move_to(cr, x + 30, y + 110);
+                    cairo_curve_to(cr, cx - 20, y + 80, cx + 20, y + 80, x + w - 30, y + 110);
+                    c.set(pal::orange);
+                    cairo_set_line_width(cr, 6);
+                    cairo_stroke(cr);
+                    finger(c, x + w - 40, y + 150, 0.7);
+                    break;
+                case 3:
+                    fakeLabel(c, "50,000日元", cx, cy - 40, 24);
+                    coin(c, cx - 40, cy + 60, 30);
+                    coin(c, cx + 10, cy + 70, 30);
+                    coin(c, cx + 50, cy + 50, 30);
+                    break;
+                case 4:
+                    fakeLabel(c, "店铺上限 10/10人", cx, cy - 60, 18);
+                    panel(c, cx - 80, cy, 160, 60, 14, pal::red);
+                    title(c, "客满啦！", cx, cy + 26, 26, pal::yellow, pal::redDark);
+                    break;
+                case 5:
+                    ellipse(cr, cx, cy + 50, 70, 26);
+                    fillOutline(cr, pal::white, 4, pal::outline);
+                    for (int i = 0; i < 5; ++i) {
+                        ellipse(cr, cx - 50 + i * 25, cy - 10 - (i % 2) * 30, 14, 14);
+                        fillOutline(cr, Rgb(210, 240, 255), 2.5, pal::blue);
+                    }
+                    title(c, "×30", cx, y + 40, 36, pal::orange);
+                    break;
+                case 6:
+                    for (int i = 0; i < 3; ++i) drawDish(c, 0, cx - 60 + i * 50, cy + 60 - i * 10, 80);
+                    badge(c, cx + 50, cy - 50, 34, pal::orange);
+                    title(c, "＋", cx + 50, cy - 52, 40);
+                    break;
+                case 7: {
+                    cairo_rectangle(cr, x + 30, y + 40, w - 60, h - 60);
+                    fillOutline(cr, Rgb(200, 230, 245), 4, pal::woodDark);
+                    drawPerson(c, customer(12), Face::Happy, cx - 60, y + 70, 120, 190);
+                    title(c, "欢迎光临！", cx, y + 40, 26, pal::white, pal::red);
+                    break;
+                }
+                case 8:
+                    fakeLabel(c, "顾客单价 / 10日元", cx, cy - 60, 18);
+                    drawDish(c, 0, cx - 45, cy + 50, 80);
+                    title(c, "＋", cx, cy + 50, 30, pal::orange);
+                    drawDish(c, 1, cx + 50, cy + 50, 80);
+                    break;
+                case 9: {
+                    ellipse(cr, cx, cy - 30, 60, 60);
+                    c.set(pal::greyLight);
+                    cairo_set_line_width(cr, 16);
+                    cairo_stroke(cr);
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, cx, cy - 30, 60, -M_PI / 2, M_PI);
+                    c.set(pal::orange);
+                    cairo_stroke(cr);
+                    title(c, "目标", cx, cy - 30, 26, pal::red, pal::white);
+                    coin(c, cx - 40, cy + 90, 22);
+                    heartPath(cr, cx + 40, cy + 90, 50);
+                    fillOutline(cr, pal::pink, 3, pal::outline);
+                    break;
+                }
+                default:
+                    break;
+            }
+        });
+    });
+}
+
+}  // namespace assetgen
