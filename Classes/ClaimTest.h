@@ -1,0 +1,27 @@
+#pragma once
+// A developer screen: lists the scenario files of the writable directory and plays the one
+// whose name is tapped. No other screen leads here; only its scene constructor does.
+#include <string>
+#include <vector>
+
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+class ClaimTest : public engine::LayerColor {
+public:
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<ClaimTest> create() { return engine::makeRef<ClaimTest>(); }
+    bool init() override;
+    const char* typeName() const override { return "ClaimTest"; }
+
+    // Entry names of a directory in the order the system reads them, "." and ".." among
+    // them, without names beginning with "_skill" or "_area".
+    static std::vector<std::string> getDirContents(const std::string& path);
+
+private:
+    void play(const std::string& name);
+
+    engine::Size visibleSize_;
+    engine::Size winSize_;
+    engine::Vec2 visibleOrigin_;
+};
