@@ -18,7 +18,12 @@ std::optional<Money> fromText(std::string_view text) {
     return negative ? Money(-value) : value;
 }
 
+// GCC 12 sees an impossible overlapping copy inside the library's text conversion once it
+// is inlined at -O2; the one call site is kept here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string toText(const Money& value) { return value.str(); }
+#pragma GCC diagnostic pop
 
 Money ceilToMoney(const DecimalReal& value) {
     DecimalReal rounded = ceil(value);

@@ -16,16 +16,20 @@ std::string groupDigits(Number magnitude, bool negative) {
         groups.push_back(static_cast<int>(magnitude % 1000));
         magnitude /= 1000;
     }
-    std::string out = negative ? "-" : "";
+    std::string lead;
     if constexpr (std::is_same_v<Number, Money>) {
-        out += magnitude.str();
+        lead = money::toText(magnitude);
     } else {
-        out += std::to_string(magnitude);
+        lead = std::to_string(magnitude);
     }
+    std::string out;
+    out.reserve(lead.size() + 1 + groups.size() * 4);
+    if (negative) out.push_back('-');
+    out.append(lead);
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         char buf[8];
         std::snprintf(buf, sizeof buf, ",%03d", *it);
-        out += buf;
+        out.append(buf);
     }
     return out;
 }

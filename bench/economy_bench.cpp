@@ -1,0 +1,90 @@
+// Save and load of the largest state the rules allow, and the ten-level cost at level 90.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DataManager.h"
+#include "engine/Director.h"
+
+namespace {
+
+class EconomyState {
+public:
+    EconomyState() {
+        DataManager::destroyInstance();
+        engine::Director::resetInstance();
+        auto* director = engine::Director::getInstance();
+        director->setClock(std::make_unique<engine::VirtualClock>(1767225600));
+        director->getRandom().seed(7);
+        director->setLogSink([](const std::string&) {});
+        std::string pattern = (std::filesystem::temp_directory_path() / "beefbowl-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dir_ = pattern;
+        director->getFileUtils().setSearchPaths({BEEFBOWL_SOURCE_RESOURCES});
+        director->getFileUtils().setWritablePath(dir_);
+        dm = DataManager::getInstance();
+        dm->load();
+    }
+    ~EconomyState() {
+        DataManager::destroyInstance();
+        engine::Director::resetInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Every list full, every money value 200 digits.
+    void fill() {
+        while (!dm->getTutorialEndFlg()) dm->incTutorialState();
+        const Money huge(std::string(200, '9'));
+        dm->addCoinNum(huge);
+        dm->addCoinNum(huge);
+        dm->subDeposit(-huge);
+        for (int area = 0; area < DataManager::kAreaCount; ++area) dm->setAreaNum(area, 100);
+        for (int i = 0; i < DataManager::kMaxSalaries; ++i) dm->addSalary();
+        for (int i = 0; i < DataManager::kCharaSlots; ++i) dm->getSpawnCharaNum();
+        for (int id = 0; id < dm->getCustomerNum(); ++id)
+            for (int visit = 0; visit < 3; ++visit) dm->subCustomerNum(id);
+        for (int i = 0; i < DataManager::kCharaSlots; ++i) dm->setCharaNum(i);
+        for (size_t story = 0; story < DataManager::STORY_FILE_NAME.size(); ++story)
+            dm->setShowStoryDate(static_cast<int>(story));
+        for (int girl = 0; girl < DataManager::kGirlCount; ++girl) {
+            dm->loadGirlConfig();
+            dm->getGirlDefaultTalk();  // meets her
+            dm->girlLvup();
+        }
+    }
+
+    DataManager* dm = nullptr;
+
+private:
+    std::string dir_ = "/tmp";
+};
+
+void BM_SaveMaximalState(benchmark::State& state) {
+    EconomyState economy;
+    economy.fill();
+    for (auto _ : state) economy.dm->save();
+}
+BENCHMARK(BM_SaveMaximalState)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadMaximalState(benchmark::State& state) {
+    EconomyState economy;
+    economy.fill();
+    economy.dm->save();
+    for (auto _ : state) economy.dm->load();
+    if (economy.dm->getSalarySize() != DataManager::kMaxSalaries) state.SkipWithError("state did not survive");
+}
+BENCHMARK(BM_LoadMaximalState)->Unit(benchmark::kMicrosecond);
+
+void BM_Add10AreaCoinNumAtLevel90(benchmark::State& state) {
+    EconomyState economy;
+    economy.dm->setAreaNum(9, 90);
+    for (auto _ : state) benchmark::DoNotOptimize(economy.dm->getAdd10AreaCoinNum(9));
+}
+BENCHMARK(BM_Add10AreaCoinNumAtLevel90)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
