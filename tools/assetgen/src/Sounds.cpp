@@ -18,7 +18,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr const char* kSoundVersion = "sound-v1";
+constexpr const char* kSoundVersion = "sound-v2";
 
 // Each effect: sox commands; {o} is the WAV to make, {t} a scratch prefix.
 const std::map<std::string, std::vector<std::string>>& effectRecipes() {
@@ -216,6 +216,8 @@ int makeManifestSounds(const std::vector<Entry>& entries, const SoundContext& ct
                     for (size_t p; (p = c.find("{t}")) != std::string::npos;) c.replace(p, 3, tmp);
                     run(c);
                 }
+                // every effect at the same loudness, whatever its recipe's gains
+                run("sox " + wav + " " + tmp + "norm.wav gain -n -1.5 && mv " + tmp + "norm.wav " + wav);
             }, 96);
         } else if (e.kind == "music") {
             auto it = songs().find(e.path);
