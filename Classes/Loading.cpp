@@ -37,7 +37,7 @@ bool Loading::init() {
         addChild(sprite.get(), tag, tag);
         return sprite;
     };
-    place(engine::Sprite::create("main_shutter_0.png"), c, kTagShutter);
+    place(engine::Sprite::createWithSpriteFrameName("main_shutter_0.png"), c, kTagShutter);
     place(engine::Sprite::create("loading/main_loading_don.png"), c, kTagBowl);
     scheduleOnce([this](float) { showDish(); }, kBowlSeconds, "showDish");
     place(engine::Sprite::create("loading/fiction_txt.png"), {c.x, c.y - 200}, kTagNotice);

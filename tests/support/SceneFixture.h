@@ -9,15 +9,22 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "AudioManager.h"
 #include "DataManager.h"
+#include "GameApplication.h"
 #include "engine/Director.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Plist.h"
+#include "engine/RecordingAudio.h"
+#include "engine/UserDefault.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
 
 class SceneFixture : public ::testing::Test {
-protected:
+public:
     using SceneFactory = std::function<engine::RefPtr<engine::Scene>()>;
+
+protected:
 
     // 2026-01-05 10:00 local time (UTC+9): a Monday morning, day sky.
     static constexpr int64_t kMorning = 1767574800;
@@ -25,6 +32,7 @@ protected:
     void SetUp() override {
         engine::Director::resetInstance();
         DataManager::destroyInstance();
+        AudioManager::destroyInstance();
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
@@ -37,6 +45,7 @@ protected:
         app.reset();
         engine::Director::resetInstance();
         DataManager::destroyInstance();
+        AudioManager::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -73,6 +82,52 @@ protected:
         ASSERT_TRUE(host->launch());
     }
 
+    // Stored settings ("key_sound", ...) as the player left them, before launch.
+    void writeSettings(const engine::ValueMap& settings) {
+        std::string xml = engine::plist::toXml(engine::Value(settings));
+        ASSERT_TRUE(engine::FileUtils::writeFileAtomically(dataDir + "UserDefault.plist", xml));
+    }
+
+    // Launches the whole game the way the player starts it: the application object, the
+    // splash first. Sound goes to a recording engine (audio()); log lines to logLines.
+    void launchGame(int64_t startTime = kMorning) {
+        director()->setAudio(std::make_unique<engine::RecordingAudio>());
+        captureLog();
+        launchApp(std::make_unique<GameApplication>(), startTime);
+    }
+
+    // The process ends and the game starts again on the same writable directory: only what
+    // was written to disk survives.
+    void restartGame(int64_t startTime = kMorning) {
+        host.reset();
+        app.reset();
+        engine::Director::resetInstance();
+        DataManager::destroyInstance();
+        AudioManager::destroyInstance();
+        logLines.clear();
+        launchGame(startTime);
+    }
+
+    // What the game has played so far (the Director's sound is a recording one unless a test
+    // installs another).
+    engine::RecordingAudio& audio() const {
+        auto* recording = dynamic_cast<engine::RecordingAudio*>(&director()->getAudio());
+        if (recording) return *recording;
+        ADD_FAILURE() << "the Director's sound is not the recording one";
+        static engine::RecordingAudio unused;
+        return unused;
+    }
+
+    // Collects the debug log in logLines from now on.
+    void captureLog() {
+        director()->setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    bool logged(const std::string& line) const {
+        for (const auto& l : logLines)
+            if (l == line) return true;
+        return false;
+    }
+
     // Launches straight into one scene, after the data manager has read the save.
     void launchScene(SceneFactory factory, int64_t startTime = kMorning);
 
@@ -105,6 +160,7 @@ protected:
     }
 
     std::string dataDir;
+    std::vector<std::string> logLines;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::HeadlessHost> host;
 };
@@ -120,6 +176,8 @@ public:
         DataManager::getInstance()->load();
         d->setAnimationInterval(1.0 / 60);
         d->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+        // The shared sheet, as the application object loads it before the first scene.
+        d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
         d->runWithScene(factory_().get());
         return true;
     }
