@@ -1,6 +1,43 @@
-// The daily prop button and its coupon reward. Placeholder until the relay wiring lands.
+// The daily prop button and its coupon reward.
+#include "DataManager.h"
 #include "Game.h"
+#include "Kivmanager.h"
+#include "engine/Button.h"
 
-void Game::PropButton() {}
+namespace {
+constexpr const char* kPropAvailable = "common/daily_prop_0.png";
+constexpr const char* kPropUsedUp = "common/daily_prop_1.png";
+}  // namespace
 
-void Game::KivADOK(engine::EventCustom* /*event*/) {}
+void Game::PropButton() {
+    auto* relay = Kivmanager::getInstance();
+    // Available again on a later local date, or if it was never pressed.
+    const bool available = data_->ReFresh() || !relay->isPressed();
+
+    auto button = engine::Button::create(available ? kPropAvailable : kPropUsedUp);
+    if (!button) return;
+    if (available) {
+        button->addTouchEventListener([this](engine::Button* sender, engine::Button::TouchEventType type) {
+            if (type != engine::Button::TouchEventType::Ended) return;
+            if (auto* picture = sender->getShownPicture()) picture->setTexture(kPropUsedUp);
+            sender->setEnabled(false);
+            auto* kiv = Kivmanager::getInstance();
+            kiv->KivManagerCallJni("coinmovie");
+            // The day's prop is used up by the press, whether or not the video is watched.
+            const int today = data_->today();
+            data_->setDailyStamp(today);
+            kiv->setDailyStamp(today);
+            kiv->setPressed(true);
+        });
+    } else {
+        button->setEnabled(false);
+    }
+    button->setPosition(80, top() - 75);
+    addChild(button.get(), kTagPropButton, kTagPropButton);
+}
+
+void Game::KivADOK(engine::EventCustom* /*event*/) {
+    data_->addCouponNum(1);
+    data_->save();
+    showItemNum();
+}
