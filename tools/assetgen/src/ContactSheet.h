@@ -11,3 +11,8 @@ namespace assetgen {
 int writeContactSheets(const std::vector<Entry>& entries, const std::string& resDir, const std::string& outDir);
 
 }  // namespace assetgen
+
+namespace assetgen {
+// A mock-up of the shop floor built from the pack with the game's layout, for checking the art.
+void writeShopPreview(const std::string& resDir, const std::string& outFile, int interior, int scenery, bool doorsOpen);
+}  // namespace assetgen

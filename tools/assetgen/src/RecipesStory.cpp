@@ -94,7 +94,7 @@ void tutorialWindow(const Canvas& c, int n, const std::string& heading, const st
     title(c, "教程 " + std::to_string(n + 1) + "/10  " + heading, w / 2, 46, 28);
     cairo_t* cr = c.cr();
     roundRect(cr, 24, 92, 220, 280, 18);
-    fillOutline(cr, pal::white, 3, pal::woodLight);
+    fillOutline(cr, Rgb(222, 238, 250), 3, pal::woodLight);
     cairo_save(cr);
     roundRect(cr, 24, 92, 220, 280, 18);
     cairo_clip(cr);

@@ -132,7 +132,10 @@ int voices(const std::map<std::string, std::string>& o) {
 
 int contact(const std::map<std::string, std::string>& o) {
     auto entries = readManifest(need(o, "manifest"));
-    writeContactSheets(entries, need(o, "in"), need(o, "out"));
+    std::string in = need(o, "in"), out = need(o, "out");
+    writeContactSheets(entries, in, out);
+    writeShopPreview(in, out + "/shop_floor_small.png", 0, 0, false);
+    writeShopPreview(in, out + "/shop_floor_large.png", 1, 2, true);
     return 0;
 }
 
