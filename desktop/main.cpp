@@ -4,8 +4,11 @@
 #include "AppFactory.h"
 #include "Options.h"
 #include "ResourcePaths.h"
+#include "WindowHost.h"
 #include "engine/Director.h"
 #include "engine/HeadlessHost.h"
+#include "engine/OffscreenShot.h"
+#include "engine/RecordingAudio.h"
 
 namespace {
 int runHeadless(const Options& options, const char* argv0) {
@@ -17,6 +20,9 @@ int runHeadless(const Options& options, const char* argv0) {
     ho.dataDir = options.dataDir;
     ho.searchPaths = resourceSearchPaths(options, argv0);
     engine::HeadlessHost host(*app, ho);
+    host.setShotHandler(engine::makeOffscreenShotHandler());
+    // Scripts hear nothing; what would have played is recorded.
+    engine::Director::getInstance()->setAudio(std::make_unique<engine::RecordingAudio>());
     std::ifstream file;
     std::istream* in = &std::cin;
     if (options.script != "-") {
@@ -33,6 +39,15 @@ int runHeadless(const Options& options, const char* argv0) {
     }
     return host.runScript(*in, std::cout, std::cerr);
 }
+
+int runWindow(const Options& options, const char* argv0) {
+    auto app = createApplication();
+    WindowHost::Options wo;
+    wo.dataDir = defaultDataDir(options);
+    wo.searchPaths = resourceSearchPaths(options, argv0);
+    WindowHost host(*app, wo);
+    return host.run();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +62,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->headless) return runHeadless(*options, argv[0]);
-    std::cerr << "beefbowl: the game window is not built yet; use --headless --script FILE\n";
-    return 1;
+    return runWindow(*options, argv[0]);
 }

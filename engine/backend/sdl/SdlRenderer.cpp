@@ -189,6 +189,10 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
     }
     auto* t = static_cast<SDL_Texture*>(textureFor(q.texture));
     if (!t) return;
+    if (q.rotated && m.isAxisAligned()) {
+        drawTurnedFrame(t, m, q);
+        return;
+    }
     const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
     const Rect& s = q.source;
     // Texture point of a corner given as fractions of the picture (u right, v up).
@@ -213,6 +217,29 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
     SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
+    ++drawCount_;
+}
+
+// The software renderer blits an axis-aligned quad by the bounds of its texture
+// coordinates, which loses a frame stored turned in its sheet: copy it turned back.
+void SdlRenderer::drawTurnedFrame(void* texture, const AffineTransform& m, const TexturedQuad& q) {
+    auto* t = static_cast<SDL_Texture*>(texture);
+    const Rect& r = q.rect;
+    Vec2 a = toPixels(m.apply({r.getMinX(), r.getMinY()})), b = toPixels(m.apply({r.getMaxX(), r.getMaxY()}));
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, w = x1 - x0, h = y1 - y0;
+    // A mirror on screen is a flip of the picture; the picture's x runs down the stored
+    // region and its y across it.
+    bool flipX = q.flipX != (m.a < 0), flipY = q.flipY != (m.d < 0);
+    int flip = (flipX ? SDL_FLIP_VERTICAL : 0) | (flipY ? SDL_FLIP_HORIZONTAL : 0);
+    SDL_Rect src{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.height), int(q.source.size.width)};
+    SDL_FRect dst{cx - h / 2, cy - w / 2, h, w};
+    SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(t, q.color.a);
+    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, -90, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
     ++drawCount_;
 }
 

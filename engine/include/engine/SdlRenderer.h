@@ -54,6 +54,7 @@ private:
     };
     void applyClip();
     void* textureFor(const Texture* texture);
+    void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }

@@ -141,9 +141,9 @@ Rect Sprite::getQuadRect() const {
     const Size& content = getContentSize();
     if (!texture_) return Rect(Vec2(), content);
     const Size& s = rect_.size;
-    // The trimmed part sits at the original centre moved by the offset.
-    return Rect((content.width - s.width) / 2 + offset_.x, (content.height - s.height) / 2 + offset_.y, s.width,
-                s.height);
+    // The trimmed part sits at the original centre moved by the offset (mirrored with it).
+    float ox = flipX_ ? -offset_.x : offset_.x, oy = flipY_ ? -offset_.y : offset_.y;
+    return Rect((content.width - s.width) / 2 + ox, (content.height - s.height) / 2 + oy, s.width, s.height);
 }
 
 Vec2 Sprite::texturePointAt(float u, float v) const {

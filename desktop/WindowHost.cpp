@@ -1,0 +1,202 @@
+#include "WindowHost.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include "engine/Director.h"
+#include "engine/RecordingAudio.h"
+#include "engine/SdlAudio.h"
+#include "engine/SdlRenderer.h"
+#include "engine/TextureCache.h"
+#include "engine/View.h"
+
+namespace {
+constexpr int kFinger = 0;
+
+bool isBackKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK; }
+}  // namespace
+
+WindowHost::WindowHost(engine::Application& app, Options options) : app_(app), options_(std::move(options)) {}
+
+WindowHost::~WindowHost() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool WindowHost::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::log("cannot start the display: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The design area at a size that fits the screen.
+    int w = 640, h = 1136;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+        float k = float(usable.h - 40) / float(h);
+        w = std::max(160, int(float(w) * k));
+        h = std::max(284, int(float(h) * k));
+    }
+    window_ = SDL_CreateWindow("Beef Bowl Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine::log("cannot open the window: %s", SDL_GetError());
+        return false;
+    }
+    std::string error;
+    renderer_ = engine::SdlRenderer::createForWindow(window_, error);
+    if (!renderer_) {
+        engine::log("%s", error.c_str());
+        return false;
+    }
+    auto* director = engine::Director::getInstance();
+    auto audio = engine::SdlAudio::create(error);
+    if (audio) {
+        director->setAudio(std::move(audio));
+    } else {
+        engine::log("sound is off: %s", error.c_str());
+        director->setAudio(std::make_unique<engine::RecordingAudio>());
+    }
+    director->getFileUtils().setWritablePath(options_.dataDir);
+    director->getFileUtils().setSearchPaths(options_.searchPaths);
+    int ww, wh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (!director->getOpenGLView()) director->setOpenGLView(new engine::View(engine::Size(float(ww), float(wh))));
+    return true;
+}
+
+void WindowHost::updateViewport() {
+    auto* view = engine::Director::getInstance()->getOpenGLView();
+    int ww, wh, pw, ph;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_->getSdlRenderer(), &pw, &ph);
+    view->setFrameSize(engine::Size(float(ww), float(wh)));
+    // Window points to output pixels (high-density screens have more pixels than points).
+    float density = ww > 0 ? float(pw) / float(ww) : 1;
+    engine::Vec2 origin = view->getViewportOrigin();
+    renderer_->setViewport(view->getDesignResolutionSize(), view->getScale() * density, origin * density);
+}
+
+void WindowHost::background() {
+    if (background_) return;
+    background_ = true;
+    app_.applicationDidEnterBackground();
+}
+
+void WindowHost::foreground() {
+    if (!background_) return;
+    background_ = false;
+    // The time spent away is not a frame's worth of time.
+    engine::Director::getInstance()->getClock().frameDelta();
+    app_.applicationWillEnterForeground();
+}
+
+void WindowHost::handleEvents() {
+    auto* director = engine::Director::getInstance();
+    auto& events = director->getEventDispatcher();
+    auto* view = director->getOpenGLView();
+    auto design = [&](int x, int y) { return view->frameToDesign(engine::Vec2(float(x), float(y))); };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    background();
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    foreground();
+                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    quit_ = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !background_) {
+                    mouseDown_ = true;
+                    events.touchBegan(kFinger, design(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) events.touchMoved(kFinger, design(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    events.touchEnded(kFinger, design(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && isBackKey(e.key.keysym.sym)) events.keyEvent(engine::KeyCode::Back, true);
+                break;
+            case SDL_KEYUP:
+                if (isBackKey(e.key.keysym.sym)) events.keyEvent(engine::KeyCode::Back, false);
+                else if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WindowHost::saveScreenshot() {
+    auto* director = engine::Director::getInstance();
+    std::tm t = director->getClock().localTime(director->getClock().now());
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &t);
+    std::string path = director->getFileUtils().getWritablePath() + name;
+    std::string error;
+    if (renderer_->savePng(path, error)) engine::log("screenshot saved: %s", path.c_str());
+    else engine::log("screenshot failed: %s", error.c_str());
+}
+
+void WindowHost::drawFrame() {
+    updateViewport();
+    renderer_->beginFrame();
+    engine::Director::getInstance()->drawScene(*renderer_);
+    // Read back before presenting: afterwards the back buffer is undefined.
+    if (screenshotWanted_) {
+        screenshotWanted_ = false;
+        saveScreenshot();
+    }
+    renderer_->endFrame();
+}
+
+int WindowHost::run() {
+    if (!open()) return 1;
+    auto* director = engine::Director::getInstance();
+    app_.initGLContextAttrs();
+    if (!app_.applicationDidFinishLaunching()) {
+        engine::log("the game failed to launch");
+        return 1;
+    }
+    director->getClock().frameDelta();  // launching is not frame time
+    while (!director->isEnded()) {
+        Uint64 start = SDL_GetPerformanceCounter();
+        handleEvents();
+        if (quit_) {
+            // Closing the window is leaving the app: it saves on the way out.
+            background();
+            director->end();
+            break;
+        }
+        if (background_) {
+            SDL_Delay(50);
+            continue;
+        }
+        director->mainLoop();
+        if (director->isEnded()) break;
+        drawFrame();
+        // Without vsync, wait out the rest of the frame.
+        double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+        double left = director->getAnimationInterval() - spent;
+        if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+    }
+    // Sound and pictures go while SDL is still up.
+    director->setAudio(std::make_unique<engine::RecordingAudio>());
+    director->getTextureCache().removeAllTextures();
+    return 0;
+}

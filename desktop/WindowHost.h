@@ -1,0 +1,41 @@
+#pragma once
+// The desktop platform: a resizable window showing the design area letterboxed, the mouse
+// as one finger, Esc and Backspace as the back key, minimise as background, closing as
+// background then the end. F12 saves a screenshot into the writable directory.
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/Application.h"
+
+struct SDL_Window;
+
+namespace engine {
+class SdlRenderer;
+}
+
+class WindowHost {
+public:
+    struct Options {
+        std::string dataDir;
+        std::vector<std::string> searchPaths;
+    };
+    WindowHost(engine::Application& app, Options options);
+    ~WindowHost();
+    // Runs until the game ends or the window closes; the process exit status.
+    int run();
+
+private:
+    bool open();
+    void handleEvents();
+    void background();
+    void foreground();
+    void drawFrame();
+    void saveScreenshot();
+    void updateViewport();
+
+    engine::Application& app_;
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    bool background_ = false, quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
+};
