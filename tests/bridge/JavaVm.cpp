@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
 // The JVM takes SEGV for its own use (safepoints, null checks): the sanitizer must let it.
 // Its heap lives for the process, so leak reports would be its own.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
+
+namespace {
 
 class JavaVmEnvironment : public ::testing::Environment {
 public:
