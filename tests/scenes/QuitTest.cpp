@@ -1,5 +1,7 @@
 // The back key on the shop floor: the quit question, its no and yes, and a second back.
 #include <gmock/gmock.h>
+#include <cstdlib>
+#include <filesystem>
 
 #include "AndroidEnd.h"
 #include "Game.h"
@@ -87,6 +89,23 @@ TEST_F(QuitTest, YesEndsTheAppAndLeavesTheLastSaveAsItWas) {
     host->tap(kYes);
     EXPECT_TRUE(host->ended());
     EXPECT_EQ(*engine::FileUtils().getDataFromFile(dataDir + "data.plist"), before);
+}
+
+// The desktop game itself: closing its window is leaving the app, which saves.
+using WindowQuitTest = SceneFixture;
+
+TEST_F(WindowQuitTest, ClosingTheWindowSavesThroughTheBackgroundStep) {
+    const std::string game = std::string(BEEFBOWL_BIN_DIR) + "/beefbowl";
+    if (!std::filesystem::exists(game)) GTEST_SKIP() << "build the beefbowl target to run this check";
+    writeSave(finishedTutorialSave());
+    // SDL turns the terminate signal into the window's close request.
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 3 '" + game +
+                                "' --data-dir '" + dataDir + "' > /dev/null 2>&1";
+    ASSERT_NE(std::system(command.c_str()), -1);
+    const auto saved = engine::FileUtils().getValueMapFromFile(dataDir + "data.plist");
+    // The save written before launch had a few keys; the game's own save has all of them.
+    EXPECT_GT(saved.size(), finishedTutorialSave().size());
+    EXPECT_EQ(saved.count("_coinNum") ? saved.at("_coinNum").asString() : "", "50000");
 }
 
 }  // namespace
