@@ -1,0 +1,156 @@
+// Text: line breaking, TTF labels (wrapping, outline, re-rendering only on change),
+// system-font and character-map labels.
+#include "RenderTestKit.h"
+#include "engine/Label.h"
+#include "engine/TextLayout.h"
+
+using namespace engine;
+using rendertest::near;
+
+namespace {
+
+// Every character one unit wide, so widths are character counts.
+int charCount(const std::string& s) { return int(splitUtf8(s).size()); }
+
+TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"short", 10, {"short"}},
+        {"no limit at all here", 0, {"no limit at all here"}},
+        {"two words", 5, {"two", "words"}},
+        {"大家最喜欢的优惠券", 4, {"大家最喜", "欢的优惠", "券"}},
+        {"现在的所持数:3个", 6, {"现在的所持数", ":3个"}},
+        {" 一定时间内", 3, {" 一定", "时间内"}},  // a leading space stays
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word wider than the line
+        {"line one\nline two", 20, {"line one", "line two"}},
+        {"ab  cd", 3, {"ab", "cd"}},  // spaces at a break go
+        {"", 5, {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
+}
+
+TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
+    EXPECT_EQ(splitUtf8("a\xff" "b"), (std::vector<std::string>{"a", "\xEF\xBF\xBD", "b"}));
+    EXPECT_EQ(splitUtf8("\xe5\xa4"), (std::vector<std::string>{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}));
+}
+
+class LabelTest : public RenderFixture {};
+
+TEST_F(LabelTest, ChineseWrapsInsideTheLineWidth) {
+    auto l = Label::createWithTTF("再稍微增加可以点的菜品或许就会到店里来了！", rendertest::kFont, 30, 300);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->getContentSize().width, 300);
+    EXPECT_EQ(l->getLineCount(), 3u);  // 21 characters of 30 px, ten to a line
+    EXPECT_EQ(l->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    auto oneLine = Label::createWithTTF("再稍微增加", rendertest::kFont, 30);
+    EXPECT_EQ(oneLine->getLineCount(), 1u);
+    EXPECT_NEAR(oneLine->getContentSize().width, 150, 4);
+}
+
+TEST_F(LabelTest, ReRendersOnlyWhenSomethingShownChanges) {
+    auto l = Label::createWithTTF("店铺上限 3/20人", rendertest::kFont, 20);
+    ASSERT_TRUE(l);
+    scene->addChild(l.get());
+    render();
+    render();
+    EXPECT_EQ(l->getRenderCount(), 1);
+    l->setString("店铺上限 3/20人");  // the same text
+    l->setPosition(100, 100);
+    l->setOpacity(100);
+    render();
+    EXPECT_EQ(l->getRenderCount(), 1);
+    l->setString("店铺上限 4/20人");
+    render();
+    EXPECT_EQ(l->getRenderCount(), 2);
+    l->enableOutline({128, 128, 128, 255}, 1);
+    render();
+    EXPECT_EQ(l->getRenderCount(), 3);
+    l->setString("a");
+    l->setString("b");  // two changes between frames: one picture
+    render();
+    EXPECT_EQ(l->getRenderCount(), 4);
+}
+
+TEST_F(LabelTest, TextAndOutlineDrawInTheirColours) {
+    auto l = Label::createWithTTF("口", rendertest::kFont, 80);
+    ASSERT_TRUE(l);
+    l->setTextColor({255, 0, 0, 255});
+    l->enableOutline({0, 255, 0, 255}, 3);
+    l->setPosition(320, 568);
+    scene->addChild(l.get());
+    auto f = render();
+    int red = 0, green = 0;
+    for (int y = 500; y < 640; ++y)
+        for (int x = 250; x < 390; ++x) {
+            Color4B c = f.at(x, y);
+            if (c.r > 200 && c.g < 60) ++red;
+            if (c.g > 200 && c.r < 60) ++green;
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(green, 200);
+    auto plain = Label::createWithTTF("口", rendertest::kFont, 80);
+    EXPECT_EQ(l->getContentSize().width, plain->getContentSize().width + 6);
+}
+
+TEST_F(LabelTest, AlignmentPlacesShortLinesInsideTheWidth) {
+    struct Case {
+        TextHAlignment align;
+        int litFrom, litTo;  // columns (from the label's left) that hold ink
+    };
+    const Case cases[] = {{TextHAlignment::Left, 0, 60}, {TextHAlignment::Right, 240, 300}};
+    for (const auto& c : cases) {
+        scene->removeAllChildren();
+        auto l = Label::createWithTTF("口口", rendertest::kFont, 30, 300, c.align);
+        l->setAnchorPoint({0, 0});
+        l->setPosition(100, 100);
+        scene->addChild(l.get());
+        auto f = render();
+        int inside = 0, outside = 0;
+        for (int x = 0; x < 300; ++x)
+            for (int y = 100; y < 100 + int(l->getContentSize().height); ++y) {
+                bool ink = f.at(100 + x, y).r > 128;
+                (x >= c.litFrom && x < c.litTo ? inside : outside) += ink;
+            }
+        EXPECT_GT(inside, 50);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST_F(LabelTest, SystemFontAndAMissingFontFallBackToTheGameFont) {
+    auto sys = Label::createWithSystemFont("剩余", "Arial", 36);
+    ASSERT_TRUE(sys);
+    EXPECT_EQ(sys->getFontFile(), rendertest::kFont);
+    EXPECT_GT(sys->getContentSize().width, 60);
+    auto byFile = Label::createWithSystemFont("_menu", rendertest::kFont, 50);
+    EXPECT_EQ(byFile->getFontFile(), rendertest::kFont);
+    auto missing = Label::createWithTTF("秒", "fonts/none.ttf", 26);
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(logged("fonts/none.ttf"));
+    EXPECT_GT(missing->getContentSize().width, 0);
+}
+
+TEST_F(LabelTest, CharacterMapDrawsFixedCellsFromTheFirstCharacter) {
+    // Ten cells of 8 x 10: digit d is grey level 20 * (d + 1).
+    picture("digits.png", 80, 10, [](int x, int) {
+        uint8_t v = uint8_t(20 * (x / 8 + 1));
+        return Color4B(v, v, v, 255);
+    });
+    auto l = Label::createWithCharMap("digits.png", 8, 10, '0');
+    ASSERT_TRUE(l);
+    l->setString("907");
+    EXPECT_EQ(l->getContentSize(), Size(24, 10));
+    l->setAnchorPoint({0, 0});
+    l->setPosition(10, 10);
+    scene->addChild(l.get());
+    auto f = render();
+    EXPECT_TRUE(near(f.at(14, 15), {200, 200, 200}, 2));
+    EXPECT_TRUE(near(f.at(22, 15), {20, 20, 20}, 2));
+    EXPECT_TRUE(near(f.at(30, 15), {160, 160, 160}, 2));
+    EXPECT_EQ(l->getPictureName(), "digits.png");
+}
+
+}  // namespace
