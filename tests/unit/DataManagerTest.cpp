@@ -122,7 +122,7 @@ TEST_F(DataManagerTest, FirstTalkWithAGirlIsAFirstMeetingLine) {
     EXPECT_TRUE(textsOf("default").count(second.text)) << second.text;
     EXPECT_TRUE(textsOf("present").count(dm->getGirlPresentTalk().text));
     EXPECT_TRUE(textsOf("end").count(dm->getGirlEndTalk().text));
-    EXPECT_EQ(second.voice.rfind("voice/girl00_default_", 0), 0u);
+    EXPECT_EQ(second.voice.rfind("girl00_default_", 0), 0u);
 }
 
 TEST_F(DataManagerTest, IntimacyPercent) {

@@ -114,7 +114,7 @@ TEST_F(MasterDataTest, DishesFollowTheStoriesAndTheFirstIsAffordable) {
 }
 
 TEST_F(MasterDataTest, GirlsHaveTalksWithUniqueVoicesAndKnownFaces) {
-    const std::regex voiceName(R"(voice/girl(\d\d)_(default|start|present|end)_(\d\d)\.mp3)");
+    const std::regex voiceName(R"(girl(\d\d)_(default|start|present|end)_(\d\d)\.mp3)");
     std::set<std::string> voices;
     for (int id = 0; id < 15; ++id) {
         const std::string file = girlFile(id);
@@ -133,7 +133,7 @@ TEST_F(MasterDataTest, GirlsHaveTalksWithUniqueVoicesAndKnownFaces) {
                 expectKeys(talks[i], {{"text", Type::String}, {"voice", Type::String}, {"face", Type::Integer}}, where);
                 const ValueMap& talk = talks[i].asValueMap();
                 char expected[64];
-                std::snprintf(expected, sizeof expected, "voice/girl%02d_%s_%02zu.mp3", id, kind, i);
+                std::snprintf(expected, sizeof expected, "girl%02d_%s_%02zu.mp3", id, kind, i);
                 EXPECT_EQ(talk.at("voice").asString(), expected) << where;
                 EXPECT_TRUE(std::regex_match(talk.at("voice").asString(), voiceName));
                 EXPECT_TRUE(voices.insert(talk.at("voice").asString()).second) << "voice used twice: " << where;
