@@ -85,7 +85,7 @@ bool Game::init() {
     showItemNum();
 
     if (data_->getTutorialState() == 0) {
-        if (auto shutter = engine::Sprite::create("main_shutter_0.png")) {
+        if (auto shutter = engine::Sprite::createWithSpriteFrameName("main_shutter_0.png")) {
             shutter->setPosition(centreX(), top());
             addChild(shutter.get(), kTagShutter, kTagShutter);
         }
