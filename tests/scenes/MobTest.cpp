@@ -1,5 +1,6 @@
 // Customers on the shop floor: arrivals, doors, seats, serving by touch, walking out.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <utility>
@@ -221,4 +222,21 @@ TEST_F(MobTest, SeatedCustomersSwayAboutTheirSeat) {
     EXPECT_NEAR(rightmost, 335, 0.5);
     EXPECT_LT(lowest, 438 - 2) << "the sway dips";
     EXPECT_NEAR(highest, 438, 0.5);
+}
+
+TEST_F(MobTest, DuringAFeverCustomersRushInWithoutMovingTheDoorsOrSaving) {
+    launchShop(shopSave());
+    host->wait(5);
+    data()->startFeverTime(nullptr);
+    auto* leftDoor = find({Game::kTagDoorLeft});
+    float doorMoved = 0;
+    for (int f = 0; f < 12; ++f) {
+        host->frames(1);
+        doorMoved = std::max(doorMoved, std::abs(leftDoor->getPositionX()));
+    }
+    EXPECT_EQ(occupiedSeats().size(), 10u) << "a customer on every frame until full";
+    EXPECT_EQ(doorMoved, 0) << "the doors are left as the fever set them";
+    host->wait(1.1);
+    for (int seat : occupiedSeats()) EXPECT_TRUE(mobOnSeat(seat)->isPickable()) << "a quick walk, seat " << seat;
+    EXPECT_EQ(savedFile()["_lastSpawnTime"].asInt64(), kMorning) << "fever arrivals are not saved one by one";
 }
