@@ -1,0 +1,124 @@
+#include "Detail.h"
+
+#include "AudioManager.h"
+#include "Common.h"
+#include "DataManager.h"
+#include "Game.h"
+#include "UI.h"
+#include "engine/Director.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+
+const std::array<const char*, Detail::kRows> Detail::CAPTIONS{
+    "接待的客人", "遭遇的投诉数", "店铺最高营业额", "店铺累计营业额", "合计工资", "打工开始时间",
+};
+
+namespace {
+
+engine::RefPtr<engine::Label> outlinedLabel(const std::string& text, float size) {
+    auto label = engine::Label::createWithTTF(text, Detail::kFont, size);
+    label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
+    return label;
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> Detail::createScene() {
+    auto scene = engine::Scene::create();
+    auto layer = Detail::create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer.get());
+    return scene;
+}
+
+bool Detail::init() {
+    if (!engine::Layer::init()) return false;
+    AudioManager::getInstance()->playBGM("bgm_se/main.mp3");
+
+    auto* director = engine::Director::getInstance();
+    visibleSize_ = director->getVisibleSize();
+    winSize_ = director->getWinSize();
+    visibleOrigin_ = director->getVisibleOrigin();
+
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { onKeyReleased(key); };
+    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+
+    showBg();
+
+    if (auto footer = UI::create()) {
+        footer->showDetailBtn();
+        addChild(footer.get(), kTagFooter, kTagFooter);
+    }
+
+    auto panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), kPanelWidth, kPanelHeight);
+    panel->setPosition((visibleSize_.width - kPanelWidth) / 2,
+                       (visibleSize_.height - kPanelHeight) / 2 + visibleOrigin_.y + 100);
+    addChild(panel.get(), kTagPanel, kTagPanel);
+
+    showTitle(panel.get());
+    showLabel(panel.get());
+    return true;
+}
+
+void Detail::showBg() {
+    Common::showSky(this);
+    Common::showBg(this);
+    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
+    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    if (auto stripe = engine::Sprite::create("stripe.png")) {
+        stripe->setAnchorPoint({0.5f, 1});
+        stripe->setPosition(cx, visibleSize_.height + visibleOrigin_.y);
+        addChild(stripe.get(), kTagStripe, kTagStripe);
+    }
+    auto veil = engine::Sprite::createRect(visibleSize_, engine::Color3B::black(), 200);
+    veil->setPosition(cx, cy);
+    addChild(veil.get(), kTagVeil, kTagVeil);
+}
+
+void Detail::showTitle(engine::Node* panel) {
+    if (auto bar = engine::Sprite::create("history/collection_titlebar.png")) {
+        bar->setAnchorPoint({0, 0});
+        bar->setPosition(25, kPanelHeight - 65);
+        panel->addChild(bar.get());
+    }
+    auto caption = outlinedLabel("状态", 30);
+    caption->setAnchorPoint({0, 0});
+    caption->setPosition(40, kPanelHeight - 80);
+    panel->addChild(caption.get());
+}
+
+std::array<std::string, Detail::kRows> Detail::rowValues() {
+    auto* data = DataManager::getInstance();
+    return {
+        data->getFormatTotalCustomerNum() + "人",
+        data->getFormatTotalClaimNum() + "次",
+        data->getFormatMaxCoinNum() + "日元",
+        data->getFormatTotalCoinNum() + "日元",
+        data->getFormatTotalSalary() + "日元",
+        data->getStartDate(),
+    };
+}
+
+void Detail::showLabel(engine::Node* panel) {
+    const auto values = rowValues();
+    for (int k = 0; k < kRows; ++k) {
+        const float y = kPanelHeight - 110 - 35 * static_cast<float>(k);
+        auto caption = outlinedLabel(CAPTIONS[static_cast<size_t>(k)], 24);
+        caption->setAnchorPoint({0, 0});
+        caption->setPosition(50, y);
+        panel->addChild(caption.get());
+
+        // The right edge follows the visible area although the label lives in the panel.
+        auto value = outlinedLabel(values[static_cast<size_t>(k)], 24);
+        value->setAnchorPoint({1, 0});
+        value->setPosition(visibleSize_.width + visibleOrigin_.x - 130, y);
+        panel->addChild(value.get());
+    }
+}
+
+void Detail::onKeyReleased(engine::KeyCode key) {
+    if (key != engine::KeyCode::Back) return;
+    if (auto next = Game::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The statistics screen: six totals of the player's job on one panel over the shop.
+#include <array>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+class Detail : public engine::Layer {
+public:
+    enum Tag {
+        kTagVeil = 70,
+        kTagStripe = 71,
+        kTagPanel = 72,
+        kTagFooter = 247,
+    };
+    static constexpr float kPanelWidth = 550;
+    static constexpr float kPanelHeight = 450;
+    static constexpr int kRows = 6;
+    static const std::array<const char*, kRows> CAPTIONS;
+    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<Detail> create() { return engine::makeRef<Detail>(); }
+    bool init() override;
+    const char* typeName() const override { return "Detail"; }
+
+    void showBg();
+    void showTitle(engine::Node* panel);
+    void showLabel(engine::Node* panel);
+
+    // The values in row order, as shown.
+    static std::array<std::string, kRows> rowValues();
+
+private:
+    void onKeyReleased(engine::KeyCode key);
+
+    engine::Size visibleSize_;
+    engine::Size winSize_;
+    engine::Vec2 visibleOrigin_;
+};
