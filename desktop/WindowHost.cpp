@@ -105,7 +105,9 @@ void WindowHost::handleEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                // Only minimising is leaving the app; a window hidden and shown again by the
+                // desktop (resizes, workspace switches) is not.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     background();
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
