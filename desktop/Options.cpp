@@ -21,6 +21,7 @@ const char* usageText() {
            "  --resources DIR       extra resource directory, searched first (repeatable)\n"
            "  --time EPOCH          headless start time, seconds since the epoch\n"
            "  --seed N              seed of the random numbers (default 1)\n"
+           "  --scene claimtest     open the scenario test viewer (a developer screen)\n"
            "  --help                this text\n";
 }
 
@@ -57,6 +58,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v) || !toInt64(v, s) || s < 0 || s > 0xffffffffLL)
                 return error = "--seed takes a non-negative integer", std::nullopt;
             o.seed = static_cast<uint32_t>(s);
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+            if (o.scene != "claimtest") return error = "--scene takes claimtest", std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -13,6 +13,8 @@ struct Options {
     std::optional<int64_t> time;
     uint32_t seed = 1;
     std::string script;
+    // A developer screen to open instead of the game's first scene ("claimtest"); empty: none.
+    std::string scene;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 #include "AppFactory.h"
+#include "ClaimTest.h"
 #include "Options.h"
 #include "ResourcePaths.h"
 #include "WindowHost.h"
@@ -11,8 +12,31 @@
 #include "engine/RecordingAudio.h"
 
 namespace {
-int runHeadless(const Options& options, const char* argv0) {
+// Launches the game as usual, then opens the developer screen asked for on the command line.
+class DeveloperSceneApplication : public engine::Application {
+public:
+    explicit DeveloperSceneApplication(std::unique_ptr<engine::Application> game) : game_(std::move(game)) {}
+    void initGLContextAttrs() override { game_->initGLContextAttrs(); }
+    bool applicationDidFinishLaunching() override {
+        if (!game_->applicationDidFinishLaunching()) return false;
+        engine::Director::getInstance()->replaceScene(ClaimTest::createScene().get());
+        return true;
+    }
+    void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { game_->applicationWillEnterForeground(); }
+
+private:
+    std::unique_ptr<engine::Application> game_;
+};
+
+std::unique_ptr<engine::Application> makeApplication(const Options& options) {
     auto app = createApplication();
+    if (options.scene == "claimtest") return std::make_unique<DeveloperSceneApplication>(std::move(app));
+    return app;
+}
+
+int runHeadless(const Options& options, const char* argv0) {
+    auto app = makeApplication(options);
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
     ho.seed = options.seed;
@@ -41,7 +65,7 @@ int runHeadless(const Options& options, const char* argv0) {
 }
 
 int runWindow(const Options& options, const char* argv0) {
-    auto app = createApplication();
+    auto app = makeApplication(options);
     WindowHost::Options wo;
     wo.dataDir = defaultDataDir(options);
     wo.searchPaths = resourceSearchPaths(options, argv0);

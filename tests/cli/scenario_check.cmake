@@ -63,3 +63,27 @@ execute_process(COMMAND ${tool} check RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIE
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "check without files should exit 2, got ${rc}")
 endif()
+
+# The runner opens the scenario test viewer on request; it lists and plays the writable
+# directory's scenario files.
+file(REMOVE_RECURSE ${WORK}/viewer)
+file(MAKE_DIRECTORY ${WORK}/viewer)
+file(COPY ${SRC}/Resources/claimplist/_event_03.plist DESTINATION ${WORK}/viewer)
+file(WRITE ${WORK}/viewer.txt "frames 2\ndump ${WORK}/list.json\ntap 320 1036\nwait 2.1\ndump ${WORK}/play.json\nquit\n")
+execute_process(COMMAND ${BIN}/beefbowl --headless --scene claimtest --data-dir ${WORK}/viewer --script ${WORK}/viewer.txt
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the viewer script failed (${rc}): ${err}")
+endif()
+file(READ ${WORK}/list.json list)
+if(NOT list MATCHES "\"ClaimTest\"" OR NOT list MATCHES "_event_03.plist")
+  message(FATAL_ERROR "--scene claimtest does not list the scenario file: ${list}")
+endif()
+file(READ ${WORK}/play.json play)
+if(NOT play MATCHES "\"Claim\"" OR NOT play MATCHES "chara_mob03.png")
+  message(FATAL_ERROR "a tapped entry does not play: ${play}")
+endif()
+execute_process(COMMAND ${BIN}/beefbowl --scene nowhere RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--scene takes claimtest")
+  message(FATAL_ERROR "an unknown --scene should be refused: ${rc} ${err}")
+endif()
