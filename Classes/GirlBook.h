@@ -1,0 +1,64 @@
+#pragma once
+// The girl book: the fifteen girls, met ones as icons that open their page, the others
+// shaded; how many have been met. Changes no data.
+#include "engine/Event.h"
+#include "engine/Layer.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+
+namespace engine {
+class ScrollView;
+}  // namespace engine
+
+class DataManager;
+
+class GirlBook : public engine::Layer {
+public:
+    enum Tag {
+        kTagHeartBg = 0,
+        kTagListFrame = 1,
+        kTagListBg = 2,
+        kTagCloseButton = 4,
+        kTagCount = 12,
+        kTagTitle = 13,
+        kTagIcon = 44,  // + girl, inside the list
+        kTagScrollView = 72,
+        kTagList = 86,
+        kTagFooter = 247,
+        kTagWindow = 252,
+    };
+    static constexpr int kGirlCount = 15;
+    static constexpr float kListWidth = 528;
+    static constexpr float kListHeight = 800;
+    static constexpr float kTapTolerance = 5;
+    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<GirlBook> create() { return engine::makeRef<GirlBook>(); }
+    bool init() override;
+    const char* typeName() const override { return "GirlBook"; }
+
+    void showBg();
+    void showScrollView(engine::Node* list);
+    void showIcon(engine::Node* list);
+    void showTitle();
+    void showWindow(int index);
+
+    engine::ScrollView* getScrollView() const;
+    engine::Node* getList() const;
+
+private:
+    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
+    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
+    float top() const { return visibleSize_.height + visibleOrigin_.y; }
+
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onIconTouch(int type, int index);
+    static void backToGirl();
+
+    engine::Size visibleSize_;
+    engine::Size winSize_;
+    engine::Vec2 visibleOrigin_;
+    float scrollStartY_ = 0;
+    DataManager* data_ = nullptr;
+};
