@@ -4,6 +4,7 @@
 #include "Claim.h"
 #include "DataManager.h"
 #include "SceneFixture.h"
+#include "ScenarioChecker.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -363,6 +364,20 @@ TEST_F(ClaimPlayerTest, EveryShippedScenarioPlaysToItsEndWithEveryPicture) {
         EXPECT_FALSE(onScreen());
         EXPECT_EQ(missedLookups(), std::vector<std::string>{});
     }
+}
+
+TEST_F(ClaimPlayerTest, EveryShippedScenarioPassesTheCheckerAgainstTheLoadedPack) {
+    auto& files = director()->getFileUtils();
+    ScenarioChecker checker([&](const std::string& name) { return files.isFileExist(name); });
+    for (const auto& story : data()->getStoryfiles()) {
+        const std::string path = files.fullPathForFilename("claimplist/" + story.file);
+        ASSERT_FALSE(path.empty()) << story.file;
+        EXPECT_EQ(checker.checkFile(path), std::vector<std::string>{}) << story.file;
+    }
+    // And the checker does see a picture the pack lacks.
+    ValueMap bad = scenario(-1, -1, {ValueMap{{"chara", "chara_nobody.png"}}});
+    EXPECT_EQ(checker.checkScenario(Value(bad)),
+              std::vector<std::string>{"step 1: \"chara\": the resource pack has no picture \"claim/chara_nobody.png\""});
 }
 
 }  // namespace

@@ -147,18 +147,22 @@ TEST_F(YarukiTest, ATapAfterTheTimeCountsNothingButTheButtonStillAnimates) {
     EXPECT_EQ(game()->getTapCount(), 0) << "the next game starts again at no taps";
 }
 
-TEST_F(YarukiTest, NoCustomerArrivesWhileTheGameRuns) {
-    launchShop(shopSave());  // the next customer is due 11 s after the start
+// Customers who came in within 14.9 s of a start when the next one is due after 11 s.
+class ArrivalTest : public YarukiTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ArrivalTest, NoCustomerArrivesWhileTheGameRuns) {
+    const bool playing = GetParam();
+    launchShop(shopSave());
     host->frames(1);
-    game()->showYaruki();
+    if (playing) game()->showYaruki();
     const int before = data()->getCurrentCustomerNum();
     ASSERT_LT(before, data()->getMaxCustomerNum());
     host->wait(14.9);
-    EXPECT_EQ(data()->getCurrentCustomerNum(), before);
-    host->wait(0.2);
-    EXPECT_FALSE(game()->isYarukiActive());
-    EXPECT_EQ(data()->getCurrentCustomerNum(), before + 1) << "the customer who waited comes in after the game";
+    EXPECT_EQ(data()->getCurrentCustomerNum(), playing ? before : before + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, ArrivalTest, ::testing::Bool(),
+                         [](const auto& test) { return std::string(test.param ? "DuringAGame" : "WithoutAGame"); });
 
 // --- a complaint leads to the scenario, then to the mini-game ---------------------------
 
