@@ -1,0 +1,290 @@
+// The very first start, end to end: no save, splash, loading, opening, and the whole tutorial
+// played only by tapping where its pointers and windows show and swiping over customers.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AreaTestFixture.h"
+#include "GameApplication.h"
+#include "Loading.h"
+#include "Opening.h"
+#include "Splash.h"
+#include "engine/FileUtils.h"
+#include "engine/Plist.h"
+
+namespace {
+
+constexpr const char* kPointerPicture = "tutorial/tutorial_y_00.png";
+
+int countPictures(const engine::Node* node, const std::string& picture) {
+    int n = node->getPictureName() == picture ? 1 : 0;
+    for (const auto& child : node->getChildren()) n += countPictures(child.get(), picture);
+    return n;
+}
+
+}  // namespace
+
+class FirstStartTest : public AreaSceneTest {
+protected:
+    // The game as the player starts it, from the splash, with an optional folder of master
+    // data searched before the shipped one.
+    void startGame(const std::string& overrides = "") {
+        director()->setAudio(std::make_unique<engine::RecordingAudio>());
+        captureLog();
+        app = std::make_unique<GameApplication>();
+        engine::HeadlessHost::Options o;
+        o.startTime = kMorning;
+        o.seed = 11;
+        o.dataDir = dataDir;
+        o.searchPaths = searchPaths();
+        if (!overrides.empty()) o.searchPaths.insert(o.searchPaths.begin(), overrides);
+        o.utcOffset = 9 * 3600;
+        host = std::make_unique<engine::HeadlessHost>(*app, o);
+        ASSERT_TRUE(host->launch());
+    }
+
+    void quitAndStartAgain(const std::string& overrides = "") {
+        host.reset();
+        app.reset();
+        engine::Director::resetInstance();
+        DataManager::destroyInstance();
+        AudioManager::destroyInstance();
+        logLines.clear();
+        startGame(overrides);
+    }
+
+    // The shipped first dish pays too little for the tutorial's first coin checkpoint (see
+    // ShippedFirstDishPaysPastTheTutorialCheckpoints); this copy of the dish table lets it pay
+    // 60 a portion, the least price that passes both checkpoints with the customers the
+    // tutorial brings.
+    std::string tunedDishTable() {
+        const std::string folder = dataDir + "tuned/";
+        std::filesystem::create_directories(folder);
+        auto table = director()->getFileUtils().getValueVectorFromFile(std::string(BEEFBOWL_SOURCE_RESOURCES) + "/area.plist");
+        EXPECT_FALSE(table.empty());
+        if (!table.empty()) table[0].asValueMap()["unitprice"] = 60;
+        EXPECT_TRUE(engine::FileUtils::writeFileAtomically(folder + "area.plist", engine::plist::toXml(engine::Value(table))));
+        return folder;
+    }
+
+    bool saveExists() const { return std::filesystem::exists(dataDir + "data.plist"); }
+
+    // Splash, loading and the opening, paged through with taps only.
+    void passIntroduction() {
+        host->frames(1);
+        EXPECT_NE(dynamic_cast<Splash*>(layer()), nullptr);
+        host->wait(2.2);
+        EXPECT_NE(dynamic_cast<Loading*>(layer()), nullptr);
+        host->wait(5.1);
+        ASSERT_NE(dynamic_cast<Opening*>(layer()), nullptr);
+        for (int k = 0; k < 60 && dynamic_cast<Opening*>(layer()); ++k) {
+            host->tap({kCx, kCy});
+            for (int f = 0; f < 42 && dynamic_cast<Opening*>(layer()); ++f) host->frames(1);
+        }
+        ASSERT_NE(game(), nullptr) << "the opening leads to the shop floor";
+    }
+
+    void ensurePanel() {
+        if (panel()) return;
+        ADD_FAILURE() << "the shop floor has no menu-development drawer at tag 86";
+        auto area = Area::create();
+        area->setPosition(0, 1136 - 1800);
+        game()->addChild(area.get(), Game::kTagAreaPanel, Game::kTagAreaPanel);
+    }
+
+    engine::Node* windowButton() const {
+        auto* window = find({Game::kTagWindow});
+        if (!window) return nullptr;
+        for (const auto& child : window->getChildren())
+            if (dynamic_cast<engine::Menu*>(child.get()) && child->getChildrenCount()) return child->getChildren().front().get();
+        return nullptr;
+    }
+
+    // The pointer's tip (the bottom centre of the finger, turned with it) lies on `target`
+    // or close to its edge.
+    void expectPointsAt(const engine::Node* pointer, const engine::Node* target, const char* what) {
+        ASSERT_NE(pointer, nullptr) << what;
+        ASSERT_NE(target, nullptr) << what;
+        const engine::Vec2 tip = pointer->convertToWorldSpace({pointer->getContentSize().width / 2, 0});
+        const engine::Size s = target->getContentSize();
+        engine::Rect box(target->convertToWorldSpace({0, 0}), s);
+        engine::Rect near(box.getMinX() - 60, box.getMinY() - 60, s.width + 120, s.height + 120);
+        EXPECT_TRUE(near.containsPoint(tip)) << what << ": tip at " << tip.x << "," << tip.y;
+    }
+
+    void swipeOverCustomers() {
+        for (int k = 0; k < Game::kSeatCount; ++k) {
+            Mob* mob = mobOnSeat(k);
+            if (!mob) continue;
+            const engine::Vec2 head = headOf(mob);
+            host->swipe({head.x - 30, head.y}, {head.x + 30, head.y}, 0.1);
+        }
+    }
+
+    struct Run {
+        Money spent = 0;
+        Money collected = 0;
+        std::vector<std::string> faults;
+    };
+
+    // Plays until the tutorial has ended (or stops at `stopAt`), as a player would.
+    Run playTutorial(int stopAt = 48) {
+        Run run;
+        Money lastMoney = data()->getCoinNum();
+        int lastState = data()->getTutorialState();
+        for (int step = 0; step < 20000 && data()->getTutorialState() < stopAt; ++step) {
+            const int state = data()->getTutorialState();
+            engine::Node* open = find({Game::kTagWindow});
+            if (auto* player = dynamic_cast<Claim*>(open)) {
+                if (!player->hasEnded()) host->tap({kCx, kCy});
+                host->wait(0.3);
+            } else if (open && state == 9) {
+                run.spent += data()->getAddAreaCoinNum(0);
+                tapOpen();
+                host->wait(0.3);
+            } else if (open && state == 33) {
+                run.spent += data()->getAddAreaCoinNum(0);
+                tapMake();
+                host->frames(2);
+            } else if (open) {
+                if (auto* button = windowButton()) host->tap(centreOf(button));
+                host->wait(0.3);
+            } else if (find({Game::kTagPointer}) && !panel()->isOpen()) {
+                expectPointsAt(find({Game::kTagPointer}), panel()->getChildByTag(Area::kTagToggleMenu)->getChildren().front().get(),
+                               "pointer 85");
+                tapToggle();
+                host->wait(0.4);
+            } else if (auto* pointer = panel()->getScrollView()->getChildByTag(Area::kTagTutorialPointer)) {
+                engine::Node* target = state == 9 ? shutterButton(0) : plusButton(0);
+                expectPointsAt(pointer, target, "pointer 251");
+                tapRowButton(target);
+                host->frames(2);
+            } else if (state == 28) {
+                auto* dish = find({Game::kTagFooter, UI::kTagDish});
+                expectPointsAt(find({Game::kTagPointerTop}), find({Game::kTagFooter, UI::kTagGaugeFrame}),
+                               "pointer 255 on the washing gauge");
+                host->tap(centreOf(dish->getChildren().front().get()));
+                host->frames(1);
+            } else if (state == 19 || state == 39) {
+                swipeOverCustomers();
+                host->wait(0.5);
+            } else {
+                host->frames(1);
+            }
+
+            // Watch every step the player made.
+            const int now = data()->getTutorialState();
+            if (saveExists() && now < 48) run.faults.push_back("data.plist written in state " + std::to_string(now));
+            Money money = data()->getCoinNum();
+            Money delta = money - lastMoney;
+            if (lastState <= 45 && now > 45) delta -= 50000;
+            if (delta > 0) run.collected += delta;
+            lastMoney = money;
+            lastState = now;
+            if (now >= 1 && now < 48) checkFooter(now, run);
+        }
+        return run;
+    }
+
+    void checkFooter(int state, Run& run) {
+        const bool dishWorks = state >= 28 && state <= 31;
+        for (int tag : {UI::kTagDish, UI::kTagHistory, UI::kTagDetail, UI::kTagSetting, UI::kTagItem}) {
+            auto* menu = dynamic_cast<engine::Menu*>(find({Game::kTagFooter, tag}));
+            if (!menu) {
+                run.faults.push_back("no footer menu " + std::to_string(tag));
+                continue;
+            }
+            const bool works = tag == UI::kTagDish && dishWorks;
+            if (menu->isEnabled() != works || !(menu->getColor() == (works ? engine::Color3B::white() : engine::Color3B::gray())))
+                run.faults.push_back("state " + std::to_string(state) + ": footer button " + std::to_string(tag) +
+                                     (menu->isEnabled() ? " enabled" : " disabled"));
+        }
+    }
+};
+
+TEST_F(FirstStartTest, TheWholeFirstStartEndsWithTheFirstSave) {
+    startGame(tunedDishTable());
+    ASSERT_FALSE(saveExists());
+    passIntroduction();
+    EXPECT_EQ(data()->getTutorialState(), 0);
+    EXPECT_NE(find({Game::kTagShutter}), nullptr);
+    EXPECT_NE(find({Game::kTagVeil}), nullptr);
+    host->frames(1);
+    ensurePanel();
+
+    Run run = playTutorial();
+    ASSERT_EQ(data()->getTutorialState(), 48) << "the tutorial did not end";
+    host->frames(2);
+    // Footer checks stop at 48; no fault may be repeated on more than the frames it lasted.
+    EXPECT_EQ(run.faults, std::vector<std::string>{});
+
+    ASSERT_TRUE(saveExists());
+    const engine::ValueMap saved = savedFile();
+    EXPECT_EQ(saved.size(), 30u);
+    EXPECT_EQ(saved.at("_tutorialState").asInt(), 48);
+    EXPECT_EQ(saved.at("_coinNum").asString(), money::toText(data()->getCoinNum()));
+
+    const Money start = 50000;
+    EXPECT_EQ(run.spent, Money(1000 + 1300)) << "the first dish opened, then one more portion";
+    EXPECT_GT(run.collected, Money(600));
+    EXPECT_EQ(data()->getCoinNum(), Money(start + run.collected - run.spent + 50000));
+
+    EXPECT_EQ(countPictures(scene(), kPointerPicture), 0) << "a pointer is left";
+    for (int tag : {Game::kTagMoney, Game::kTagCustomerCount, Game::kTagUnitPrice, Game::kTagCounterRight, Game::kTagGoalFrame,
+                    Game::kTagGoalProgress, Game::kTagGoalTitle, Game::kTagGoalLabel}) {
+        ASSERT_NE(find({tag}), nullptr) << tag;
+        EXPECT_EQ(find({tag})->getLocalZOrder(), tag) << "z-order of " << tag << " restored";
+    }
+    EXPECT_NE(find({Game::kTagGirlIcon}), nullptr) << "the girl icon comes at the end";
+    EXPECT_EQ(find({Game::kTagShutter}), nullptr);
+    EXPECT_EQ(find({Game::kTagVeil}), nullptr);
+
+    for (int tag : {UI::kTagDish, UI::kTagHistory, UI::kTagDetail, UI::kTagSetting, UI::kTagItem}) {
+        auto* menu = dynamic_cast<engine::Menu*>(find({Game::kTagFooter, tag}));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isEnabled()) << tag;
+        EXPECT_EQ(menu->getColor(), engine::Color3B::white()) << tag;
+    }
+    const int washed = data()->getDishWashingNum();
+    host->tap(centreOf(find({Game::kTagFooter, UI::kTagDish})->getChildren().front().get()));
+    host->frames(2);
+    EXPECT_EQ(data()->getDishWashingNum(), (washed + 1) % 30) << "the footer works again";
+}
+
+TEST_F(FirstStartTest, QuittingDuringTheTutorialStartsItAgainFromTheBeginning) {
+    startGame(tunedDishTable());
+    passIntroduction();
+    host->frames(1);
+    ensurePanel();
+    playTutorial(20);
+    ASSERT_EQ(data()->getTutorialState(), 20);
+    host->background();
+    host->wait(1);
+    EXPECT_FALSE(saveExists()) << "nothing is saved while the tutorial runs";
+
+    quitAndStartAgain(tunedDishTable());
+    passIntroduction();
+    EXPECT_EQ(data()->getTutorialState(), 0);
+    EXPECT_EQ(data()->getAreaNum(0), 0);
+    EXPECT_EQ(data()->getCoinNum(), Money(50000));
+    EXPECT_NE(find({Game::kTagShutter}), nullptr);
+    EXPECT_NE(find({Game::kTagVeil}), nullptr);
+    host->frames(1);
+    EXPECT_NE(dynamic_cast<Claim*>(find({Game::kTagWindow})), nullptr) << "the introduction scenario plays again";
+}
+
+// With the shipped dishes the tutorial must still be playable: in state 19 only the ten
+// customers seated in state 17 can pay (no other customer comes then), and in state 39 the one
+// customer of state 37 must bring more than 100 at the first dish's second level.
+TEST_F(FirstStartTest, ShippedFirstDishPaysPastTheTutorialCheckpoints) {
+    startGame();
+    host->frames(1);
+    DataManager* d = data();
+    d->setAreaNum(0, 1);
+    EXPECT_GT(Money(d->getMaxCustomerNum()) * d->getTotalUnitPrice(), Money(500))
+        << "ten customers at the first dish's first level cannot pay more than 500: the tutorial stops in state 19";
+    d->setAreaNum(0, 2);
+    EXPECT_GT(d->getTotalUnitPrice(), Money(100)) << "one customer at level 2 cannot pay more than 100 in state 39";
+}
