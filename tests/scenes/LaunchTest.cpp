@@ -96,7 +96,7 @@ TEST_P(LaunchRoadTest, SplashThenFadeToLoadingThenOpeningOrShopFloor) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, LaunchRoadTest,
                          ::testing::Values(Start{"FirstStart", false}, Start{"ReturningPlayer", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LaunchTest, AFirstStartThatNeverFinishedTheTutorialShowsTheOpeningAgain) {
     launchGame();
@@ -108,6 +108,16 @@ TEST_F(LaunchTest, AFirstStartThatNeverFinishedTheTutorialShowsTheOpeningAgain) 
     restartGame();
     host->wait(Splash::kShowSeconds + Loading::kWaitSeconds + 0.1);
     EXPECT_TRUE(showing<Opening>());
+}
+
+// The splash reads the save again when it hands over, so the loading scene decides on what
+// is on disk at that moment.
+TEST_F(LaunchTest, TheSplashReadsTheSaveAgainBeforeTheLoadingSceneDecides) {
+    launchGame();
+    host->wait(1.0);
+    writeSave(finishedTutorialSave());
+    host->wait(Splash::kShowSeconds - 1.0 + Loading::kWaitSeconds + 0.1);
+    EXPECT_TRUE(showing<Game>()) << "the loading scene went by the save read at launch";
 }
 
 TEST_F(LaunchTest, LoadingShowsTheBowlTurningIntoTheFirstDishUnderASpinningRing) {

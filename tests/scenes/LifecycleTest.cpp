@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AudioManager.h"
+#include "Kivmanager.h"
 #include "SceneFixture.h"
 #include "engine/Plist.h"
 
@@ -75,6 +76,17 @@ TEST_F(LifecycleTest, MusicSwitchedOffStaysOffAcrossTheBackground) {
     host->background();
     host->foreground();
     for (const auto& e : audio().events()) EXPECT_NE(e.kind, Kind::Music) << e.path;
+}
+
+TEST_F(LifecycleTest, TheRelaysEndCodeSavesThroughTheBackgroundStepBeforeEnding) {
+    writeSave(finishedTutorialSave());
+    launchGame();
+    data()->addCoinNum(Money(250));
+    const Money atEnd = data()->getCoinNum();
+    KivCallC(50);
+    host->frames(1);
+    EXPECT_TRUE(host->ended());
+    EXPECT_EQ(savedCoins(), atEnd.str());
 }
 
 TEST_F(LifecycleTest, TimeDoesNotMoveTheScreensWhileInTheBackground) {
