@@ -15,6 +15,7 @@ public:
     ~ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;

@@ -24,6 +24,8 @@ public:
                   float delay, bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
+    // Drops every update, timer and queued piece of work.
+    void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);

@@ -47,6 +47,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!updating_) compact();
 }
 
+void ActionManager::removeAllActions() {
+    // Stopping may destroy nodes, which come back here: work on a snapshot of targets.
+    std::vector<Node*> targets;
+    for (auto& e : entries_)
+        if (!e->dead) targets.push_back(e->target);
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action || !action->getTarget()) return;
     Entry* e = find(action->getTarget());

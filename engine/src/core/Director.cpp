@@ -30,20 +30,27 @@ void Director::resetInstance() {
     auto& slot = instanceSlot();
     if (!slot) return;
     // Take the tree down while its services still exist: nodes unregister from them.
-    if (slot->running_ && slot->running_->isRunning()) slot->running_->onExit();
-    if (slot->running_) slot->running_->cleanup();
-    slot->running_ = nullptr;
-    slot->next_ = nullptr;
-    slot->view_ = nullptr;
-    // Whatever the old services still hold unregisters from the fresh instance.
-    std::unique_ptr<Director> old = std::move(slot);
+    // The old instance takes its tree down in its destructor, while it is still the one
+    // nodes reach; only then does the fresh instance take its place.
+    slot.reset();
     slot.reset(new Director());
-    old.reset();
 }
 
 Director::Director() : clock_(std::make_unique<SystemClock>()) {}
 
-Director::~Director() = default;
+Director::~Director() {
+    // Nodes unregister from the services when they die, so take the tree and everything
+    // that may hold a node (actions, timers, listeners, queued work) down while all the
+    // services still exist. resetInstance() has usually done the first part already.
+    httpClient_.reset();
+    if (running_ && running_->isRunning()) running_->onExit();
+    if (running_) running_->cleanup();
+    running_ = nullptr;
+    next_ = nullptr;
+    actions_.removeAllActions();
+    scheduler_.unscheduleAll();
+    events_.removeAllEventListeners();
+}
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(640, 1136); }
 Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }

@@ -61,6 +61,20 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (!updating_) compact();
 }
 
+void Scheduler::unscheduleAll() {
+    // Callbacks may own nodes whose destructors unschedule: release them outside the lists.
+    auto timers = std::move(timers_);
+    timers_.clear();
+    updates_.clear();
+    std::vector<std::function<void()>> queued;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queued.swap(queue_);
+    }
+    timers.clear();
+    queued.clear();
+}
+
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const auto& t) { return !t->dead && t->target == target && t->key == key; });
