@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "Utils.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Plist.h"
 
 using engine::Value;
@@ -91,6 +93,13 @@ void overlay(std::vector<T>& list, const ValueMap& map, const char* key, Read re
     for (size_t i = 0; i < from->size() && i < list.size(); ++i) list[i] = read((*from)[i]);
 }
 
+// The dictionary of a save file; nothing when the file does not read as one.
+std::optional<ValueMap> readSaveFile(const engine::FileUtils& files, const std::string& path) {
+    auto root = files.getValueFromFile(path);
+    if (!root || root->getType() != Value::Type::Map) return std::nullopt;
+    return std::move(root->asValueMap());
+}
+
 bool isNumberValue(const Value& v) {
     return v.getType() == Value::Type::Integer || v.getType() == Value::Type::Real ||
            v.getType() == Value::Type::Boolean || v.getType() == Value::Type::String;
@@ -156,8 +165,19 @@ void DataManager::save() {
         {"_reviewVersion", Value(reviewVersion_)},
         {"_popupVersion", Value(popupVersion_)},
     };
-    std::string path = savePath();
-    if (engine::Director::getInstance()->getFileUtils().writeValueMapToFile(dict, path)) {
+    auto& files = engine::Director::getInstance()->getFileUtils();
+    const std::string path = savePath();
+    // Only a file that still reads back may become the backup: one spoilt outside the game
+    // must not push out the last good copy.
+    bool keepBackup = false;
+    if (files.isFileExist(path)) {
+        if (readSaveFile(files, path)) {
+            keepBackup = true;
+        } else {
+            moveCorruptSaveAside(path);
+        }
+    }
+    if (files.writeValueMapToFile(dict, path, keepBackup)) {
         engine::log("see the plist file at %s", path.c_str());
     } else {
         engine::log("write plist file failed");
@@ -187,17 +207,21 @@ void DataManager::load() {
 
     auto& files = engine::Director::getInstance()->getFileUtils();
     const std::string path = savePath();
-    ValueMap dict;
-    if (files.isFileExist(path)) {
-        auto root = files.getValueFromFile(path);
-        if (root && root->getType() == Value::Type::Map) {
-            dict = std::move(root->asValueMap());
-        } else {
-            // Keep the player's file for rescue rather than letting the next save replace it.
-            moveCorruptSaveAside(path);
+    engine::FileUtils::removeStaleTemporaries(path);
+    // A missing or spoilt file falls back on the previous save; the spoilt one is kept for
+    // rescue rather than letting the next save replace it.
+    std::optional<ValueMap> read;
+    for (const std::string& candidate : {path, engine::FileUtils::backupPathFor(path)}) {
+        if (!files.isFileExist(candidate)) continue;
+        read = readSaveFile(files, candidate);
+        if (read) {
+            if (candidate != path) engine::log("save file %s missing or unreadable; read the backup %s", path.c_str(), candidate.c_str());
+            break;
         }
+        moveCorruptSaveAside(candidate);
     }
-    if (dict.empty()) return;
+    if (!read || read->empty()) return;
+    const ValueMap& dict = *read;
 
     auto readInt = [&](const char* key, int& field) {
         auto it = dict.find(key);

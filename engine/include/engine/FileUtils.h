@@ -1,5 +1,7 @@
 #pragma once
 // Resource lookup through search paths, the writable directory, and crash-safe writes.
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <set>
@@ -8,6 +10,21 @@
 #include "engine/Value.h"
 
 namespace engine {
+
+// The system calls of an atomic write, one member per call, so a test can fail or stop a
+// write at any single one of them. Each behaves as its POSIX namesake.
+struct FileCalls {
+    std::function<int(std::string& pattern)> createTemporary;  // mkstemp
+    std::function<int(int fd, mode_t mode)> changeMode;        // fchmod
+    std::function<ssize_t(int fd, const char* data, size_t size)> write;
+    std::function<int(int fd)> sync;  // fsync
+    std::function<int(int fd)> close;
+    std::function<int(const std::string& from, const std::string& to)> rename;
+    std::function<int(const std::string& path)> unlink;
+    std::function<int(const std::string& dir)> openDirectory;  // open(O_RDONLY | O_DIRECTORY)
+
+    static const FileCalls& system();
+};
 
 class FileUtils {
 public:
@@ -36,8 +53,21 @@ public:
     // Writes the whole file so that a crash or a failed write never leaves it half
     // written: temporary file in the same directory, flush, fsync, rename over the target,
     // fsync of the directory. False on failure, the old file untouched.
+    // With keepBackup, an existing file is first copied to backupPathFor(path) the same way,
+    // so the file before this write survives beside it.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
-    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+    static bool writeFileAtomically(const FileCalls& calls, const std::string& path, const std::string& bytes,
+                                    bool keepBackup = false);
+    // Through this instance's calls.
+    bool writeFile(const std::string& path, const std::string& bytes, bool keepBackup = false) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path, bool keepBackup = false) const;
+    static std::string backupPathFor(const std::string& path) { return path + ".bak"; }
+    // Removes what an interrupted atomic write of path left behind.
+    static void removeStaleTemporaries(const std::string& path);
+
+    // The calls writes through this instance make; tests replace them to inject faults.
+    void setFileCalls(FileCalls calls) { calls_ = std::move(calls); }
+    const FileCalls& getFileCalls() const { return calls_; }
 
     // Plain names of the regular files in a directory, sorted.
     static std::vector<std::string> listFiles(const std::string& dir);
@@ -50,6 +80,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::set<std::string> missed_;
+    FileCalls calls_ = FileCalls::system();
 };
 
 }  // namespace engine

@@ -50,10 +50,10 @@ std::string defaultWritableDirectory() {
     return "./beefbowl-data/";
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(const FileCalls& calls, int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -61,6 +61,37 @@ bool writeAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string data;
+    char buf[64 * 1024];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string baseNameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A copy rather than a hard link: a link would share the file's blocks, so damage done in
+// place to the file would reach the backup too.
+bool keepBackupOf(const FileCalls& calls, const std::string& path) {
+    auto current = readWholeFile(path);
+    if (!current) return errno == ENOENT;  // nothing to keep yet
+    return FileUtils::writeFileAtomically(calls, FileUtils::backupPathFor(path), *current);
 }
 
 }  // namespace
@@ -111,16 +142,7 @@ void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withSl
 std::optional<std::string> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string data;
-    char buf[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
+    return readWholeFile(path);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -147,50 +169,86 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
     return std::move(value->asValueVector());
 }
 
+const FileCalls& FileCalls::system() {
+    static const FileCalls calls{
+        [](std::string& pattern) { return ::mkstemp(pattern.data()); },
+        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+        [](int fd, const char* data, size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); },
+        [](const std::string& path) { return ::unlink(path.c_str()); },
+        [](const std::string& dir) { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+    };
+    return calls;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) {
+    return writeFileAtomically(FileCalls::system(), path, bytes);
+}
+
+bool FileUtils::writeFileAtomically(const FileCalls& calls, const std::string& path, const std::string& bytes,
+                                    bool keepBackup) {
     if (path.empty() || path.back() == '/') return false;
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir = directoryOf(path);
 
     std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    int fd = calls.createTemporary(temp);
     if (fd < 0) {
         log("cannot create a temporary file beside %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     struct stat old {};
     mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = calls.changeMode(fd, mode) == 0 && writeAll(calls, fd, bytes) && calls.sync(fd) == 0;
     int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
+    if (calls.close(fd) != 0 && ok) {
         ok = false;
         savedErrno = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && keepBackup && !keepBackupOf(calls, path))
+        log("cannot keep a backup of %s: %s", path.c_str(), std::strerror(errno));
+    if (ok && calls.rename(temp, path) != 0) {
         ok = false;
         savedErrno = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        calls.unlink(temp);
         log("cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
         return false;
     }
     // The rename is durable only once the directory entry is on disk.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int dirFd = calls.openDirectory(dir);
     if (dirFd < 0) {
         log("cannot open %s to sync it: %s", dir.c_str(), std::strerror(errno));
         return false;
     }
-    bool synced = ::fsync(dirFd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    bool synced = calls.sync(dirFd) == 0 || errno == EINVAL || errno == ENOTSUP;
     if (!synced) log("cannot sync %s: %s", dir.c_str(), std::strerror(errno));
-    ::close(dirFd);
+    calls.close(dirFd);
     return synced;
 }
 
-bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+bool FileUtils::writeFile(const std::string& path, const std::string& bytes, bool keepBackup) const {
+    return writeFileAtomically(calls_, path, bytes, keepBackup);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path, bool keepBackup) const {
     std::string xml = plist::toXml(Value(map));
     if (xml.empty()) return false;
-    return writeFileAtomically(path, xml);
+    return writeFile(path, xml, keepBackup);
+}
+
+void FileUtils::removeStaleTemporaries(const std::string& path) {
+    const std::string dir = directoryOf(path);
+    const std::string name = baseNameOf(path);
+    const std::string prefixes[] = {name + ".tmp-", backupPathFor(name) + ".tmp-"};
+    for (const auto& entry : listFiles(dir)) {
+        bool stale = std::any_of(std::begin(prefixes), std::end(prefixes),
+                                 [&](const std::string& prefix) { return entry.rfind(prefix, 0) == 0; });
+        if (stale && ::unlink((dir + "/" + entry).c_str()) == 0)
+            log("removed %s/%s left by an interrupted write", dir.c_str(), entry.c_str());
+    }
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dir) {
