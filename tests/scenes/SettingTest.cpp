@@ -114,8 +114,11 @@ TEST_P(SettingRowTest, EachTapFlipsTheSwitchAndStoresZeroOrOne) {
     EXPECT_EQ(storedOnDisk(key), 1);
     EXPECT_EQ(toggles()[row]->getPictureName(), "setting/setting_bar_on.png");
     // The other rows are untouched, and no switch makes a sound.
-    for (size_t other = 0; other < 4; ++other)
-        if (other != row) EXPECT_EQ(stored(kKeys[other]), -99) << kKeys[other];
+    for (size_t other = 0; other < 4; ++other) {
+        if (other != row) {
+            EXPECT_EQ(stored(kKeys[other]), -99) << kKeys[other];
+        }
+    }
     EXPECT_THAT(audio().effectsPlayed(), IsEmpty());
     EXPECT_EQ(beneathTaps, 0);
 }
