@@ -28,9 +28,8 @@ int countPictures(const engine::Node* node, const std::string& picture) {
 
 class FirstStartTest : public AreaSceneTest {
 protected:
-    // The game as the player starts it, from the splash, with an optional folder of master
-    // data searched before the shipped one.
-    void startGame(const std::string& overrides = "") {
+    // The game as the player starts it, from the splash.
+    void startGame() {
         director()->setAudio(std::make_unique<engine::RecordingAudio>());
         captureLog();
         app = std::make_unique<GameApplication>();
@@ -39,34 +38,19 @@ protected:
         o.seed = 11;
         o.dataDir = dataDir;
         o.searchPaths = searchPaths();
-        if (!overrides.empty()) o.searchPaths.insert(o.searchPaths.begin(), overrides);
         o.utcOffset = 9 * 3600;
         host = std::make_unique<engine::HeadlessHost>(*app, o);
         ASSERT_TRUE(host->launch());
     }
 
-    void quitAndStartAgain(const std::string& overrides = "") {
+    void quitAndStartAgain() {
         host.reset();
         app.reset();
         engine::Director::resetInstance();
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
         logLines.clear();
-        startGame(overrides);
-    }
-
-    // The shipped first dish pays too little for the tutorial's first coin checkpoint (see
-    // ShippedFirstDishPaysPastTheTutorialCheckpoints); this copy of the dish table lets it pay
-    // 60 a portion, the least price that passes both checkpoints with the customers the
-    // tutorial brings.
-    std::string tunedDishTable() {
-        const std::string folder = dataDir + "tuned/";
-        std::filesystem::create_directories(folder);
-        auto table = director()->getFileUtils().getValueVectorFromFile(std::string(BEEFBOWL_SOURCE_RESOURCES) + "/area.plist");
-        EXPECT_FALSE(table.empty());
-        if (!table.empty()) table[0].asValueMap()["unitprice"] = 60;
-        EXPECT_TRUE(engine::FileUtils::writeFileAtomically(folder + "area.plist", engine::plist::toXml(engine::Value(table))));
-        return folder;
+        startGame();
     }
 
     bool saveExists() const { return std::filesystem::exists(dataDir + "data.plist"); }
@@ -205,7 +189,7 @@ protected:
 };
 
 TEST_F(FirstStartTest, TheWholeFirstStartEndsWithTheFirstSave) {
-    startGame(tunedDishTable());
+    startGame();
     ASSERT_FALSE(saveExists());
     passIntroduction();
     EXPECT_EQ(data()->getTutorialState(), 0);
@@ -254,7 +238,7 @@ TEST_F(FirstStartTest, TheWholeFirstStartEndsWithTheFirstSave) {
 }
 
 TEST_F(FirstStartTest, QuittingDuringTheTutorialStartsItAgainFromTheBeginning) {
-    startGame(tunedDishTable());
+    startGame();
     passIntroduction();
     host->frames(1);
     ensurePanel();
@@ -264,7 +248,7 @@ TEST_F(FirstStartTest, QuittingDuringTheTutorialStartsItAgainFromTheBeginning) {
     host->wait(1);
     EXPECT_FALSE(saveExists()) << "nothing is saved while the tutorial runs";
 
-    quitAndStartAgain(tunedDishTable());
+    quitAndStartAgain();
     passIntroduction();
     EXPECT_EQ(data()->getTutorialState(), 0);
     EXPECT_EQ(data()->getAreaNum(0), 0);

@@ -133,7 +133,7 @@ TEST_F(EconomyTest, CoinsTrackLifetimeAndPeak) {
 
 TEST_F(EconomyTest, GoalWrapsSetsTheCutInAndPaysASalary) {
     finishTutorial();
-    dm->setAreaNum(0, 5);  // total unit price 100: salary 6
+    dm->setAreaNum(1, 1);  // total unit price 100: salary 6
     ASSERT_EQ(dm->getTotalUnitPrice(), 100);
     serve(0, 19);  // 19 visits of customer 0, then customer 12 (never complains) up to the 49th
     serve(12, 30);
