@@ -5,9 +5,11 @@
 #include <string>
 
 #include "AndroidEnd.h"
+#include "Area.h"
 #include "AudioManager.h"
 #include "Common.h"
 #include "DataManager.h"
+#include "Girl.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -261,11 +263,16 @@ void Game::showGirl() {
 }
 
 void Game::openGirlScreen() {
-    // The girl screen is not part of the game yet; the icon waits for it.
+    data_->setVoiceFlg(true);
+    AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
+    if (auto next = Girl::createScene()) engine::Director::getInstance()->replaceScene(next.get());
 }
 
 void Game::showAreaLayer() {
-    // The menu-development panel is not part of the game yet; its place is kept at tag 86.
+    auto panel = Area::create();
+    if (!panel) return;
+    panel->setPosition(0, top() - 1800);
+    addChild(panel.get(), kTagAreaPanel, kTagAreaPanel);
 }
 
 void Game::changeStore() {

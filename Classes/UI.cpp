@@ -4,7 +4,9 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "Detail.h"
 #include "Game.h"
+#include "History.h"
 #include "Modal.h"
 #include "Setting.h"
 #include "engine/ActionInstant.h"
@@ -95,7 +97,8 @@ void UI::showBtn(CurrentScene scene) {
     if (scene == kSceneHistory) {
         addPicture(this, "menu/main_footer_history_0.png", width, 4, kTagHistory);
     } else if (auto history = greyedButton("menu/main_footer_history_1.png", [](engine::Ref*) {
-                   // The history screen is not part of the game yet.
+                   AudioManager::getInstance()->playSE(kButtonSound);
+                   if (auto next = History::createScene()) engine::Director::getInstance()->replaceScene(next.get());
                })) {
         placeInSlot(history.get(), width, 4);
         addInMenu(this, history.get(), kTagHistory);
@@ -104,7 +107,8 @@ void UI::showBtn(CurrentScene scene) {
     if (scene == kSceneDetail) {
         addPicture(this, "menu/main_footer_meisai_0.png", width, 2, kTagDetail);
     } else if (auto detail = greyedButton("menu/main_footer_meisai_1.png", [](engine::Ref*) {
-                   // The statistics screen is not part of the game yet.
+                   AudioManager::getInstance()->playSE(kButtonSound);
+                   if (auto next = Detail::createScene()) engine::Director::getInstance()->replaceScene(next.get());
                })) {
         placeInSlot(detail.get(), width, 2);
         addInMenu(this, detail.get(), kTagDetail);

@@ -1,6 +1,10 @@
 // The footer in its four variants, dish washing, the item window, and the way back to the
 // shop floor from the other screens.
+#include "Detail.h"
+#include <functional>
+
 #include "GameTestFixture.h"
+#include "History.h"
 #include "Setting.h"
 #include "engine/MenuItem.h"
 #include "engine/ProgressTimer.h"
@@ -225,4 +229,25 @@ TEST_F(FooterTest, AFullShopGreysTheDishButtonSoWashingStops) {
     tapNode(item(UI::kTagDish));
     EXPECT_EQ(effectCount("bgm_se/blink1.mp3"), 0);
     EXPECT_EQ(data()->getDishWashingNum(), 0);
+}
+
+TEST_F(FooterTest, TheHistoryAndStatisticsButtonsChangeTheScreen) {
+    struct Way {
+        int tag;
+        std::function<bool(engine::Node*)> arrived;
+    };
+    const std::vector<Way> ways{
+        {UI::kTagHistory, [](engine::Node* n) { return dynamic_cast<History*>(n) != nullptr; }},
+        {UI::kTagDetail, [](engine::Node* n) { return dynamic_cast<Detail*>(n) != nullptr; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.tag);
+        TearDown();
+        SetUp();
+        launchShop(shopSave());
+        tapNode(item(way.tag));
+        host->frames(1);
+        EXPECT_TRUE(way.arrived(layer()));
+        EXPECT_EQ(effectCount("bgm_se/btn.mp3"), 1);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "AndroidEnd.h"
 #include "GameTestFixture.h"
+#include "Girl.h"
 
 class GameTest : public GameSceneTest {
 protected:
@@ -182,11 +183,17 @@ TEST_F(GameTest, BeforeTheTutorialTheShutterIsDownAndNoCustomerOrGirlIsShown) {
     EXPECT_TRUE(occupiedSeats().empty());
 }
 
-TEST_F(GameTest, TheGirlIconFadesIn) {
+TEST_F(GameTest, TheGirlIconFadesInAndLeadsToTheGirlWithAGreeting) {
     launchShop(shopSave());
-    auto* icon = find({Game::kTagGirlIcon});
+    auto* icon = dynamic_cast<engine::Menu*>(find({Game::kTagGirlIcon}));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getOpacity(), 0);
     host->wait(1.1);
     EXPECT_EQ(icon->getOpacity(), 255);
+    EXPECT_EQ(icon->getChildren().front()->getPictureName(), "main/main_girl_icon_00.png");
+
+    tapNode(icon->getChildren().front().get());
+    EXPECT_EQ(effectCount("bgm_se/btn.mp3"), 1);
+    host->frames(1);
+    EXPECT_NE(dynamic_cast<Girl*>(layer()), nullptr);
 }
