@@ -30,10 +30,9 @@ public:
     void showTitle(engine::Node* panel);
     void showLabel(engine::Node* panel);
 
+private:
     // The values in row order, as shown.
     static std::array<std::string, kRows> rowValues();
-
-private:
     void onKeyReleased(engine::KeyCode key);
 
     engine::Size visibleSize_;
