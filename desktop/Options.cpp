@@ -22,6 +22,7 @@ const char* usageText() {
            "  --time EPOCH          headless start time, seconds since the epoch\n"
            "  --seed N              seed of the random numbers (default 1)\n"
            "  --scene claimtest     open the scenario test viewer (a developer screen)\n"
+           "  --scene contactsheet  pages of thumbnails of every picture of the resource pack\n"
            "  --help                this text\n";
 }
 
@@ -60,7 +61,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.seed = static_cast<uint32_t>(s);
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
-            if (o.scene != "claimtest") return error = "--scene takes claimtest", std::nullopt;
+            if (o.scene != "claimtest" && o.scene != "contactsheet")
+                return error = "--scene takes claimtest or contactsheet", std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include "AppFactory.h"
 #include "ClaimTest.h"
+#include "ContactSheet.h"
 #include "Options.h"
 #include "ResourcePaths.h"
 #include "WindowHost.h"
@@ -15,11 +16,13 @@ namespace {
 // Launches the game as usual, then opens the developer screen asked for on the command line.
 class DeveloperSceneApplication : public engine::Application {
 public:
-    explicit DeveloperSceneApplication(std::unique_ptr<engine::Application> game) : game_(std::move(game)) {}
+    using SceneFactory = engine::RefPtr<engine::Scene> (*)();
+    DeveloperSceneApplication(std::unique_ptr<engine::Application> game, SceneFactory scene)
+        : game_(std::move(game)), scene_(scene) {}
     void initGLContextAttrs() override { game_->initGLContextAttrs(); }
     bool applicationDidFinishLaunching() override {
         if (!game_->applicationDidFinishLaunching()) return false;
-        engine::Director::getInstance()->replaceScene(ClaimTest::createScene().get());
+        engine::Director::getInstance()->replaceScene(scene_().get());
         return true;
     }
     void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
@@ -27,11 +30,15 @@ public:
 
 private:
     std::unique_ptr<engine::Application> game_;
+    SceneFactory scene_;
 };
 
 std::unique_ptr<engine::Application> makeApplication(const Options& options) {
     auto app = createApplication();
-    if (options.scene == "claimtest") return std::make_unique<DeveloperSceneApplication>(std::move(app));
+    if (options.scene == "claimtest")
+        return std::make_unique<DeveloperSceneApplication>(std::move(app), &ClaimTest::createScene);
+    if (options.scene == "contactsheet")
+        return std::make_unique<DeveloperSceneApplication>(std::move(app), &ContactSheet::createScene);
     return app;
 }
 

@@ -1,0 +1,18 @@
+# The contact sheet: the runner shows pages of thumbnails of the pack and shoots them.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/sheet.txt "frames 2\nshot ${WORK}/page1.png\ntap 600 500\nframes 1\nshot ${WORK}/page2.png\ndump ${WORK}/tree.json\n")
+execute_process(COMMAND ${BIN}/beefbowl --headless --scene contactsheet --data-dir ${WORK}/data --script ${WORK}/sheet.txt
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "contact sheet failed (${rc}): ${err}")
+endif()
+foreach(page page1 page2)
+  if(NOT EXISTS ${WORK}/${page}.png)
+    message(FATAL_ERROR "no ${page}.png")
+  endif()
+endforeach()
+file(READ ${WORK}/tree.json tree)
+if(NOT tree MATCHES "resource pack 2/")
+  message(FATAL_ERROR "the tap did not turn the page: ${tree}")
+endif()
