@@ -12,6 +12,7 @@
 #include "Game.h"
 #include "engine/Director.h"
 #include "engine/Plist.h"
+#include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
@@ -60,6 +61,9 @@ public:
     }
     ~FullShop() {
         renderer.reset();
+        // Leave the shop floor while this engine is still the one it saves through.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create().get());
+        step();
         engine::Director::resetInstance();
         DataManager::destroyInstance();
         std::error_code ec;
@@ -79,9 +83,16 @@ private:
     std::string dir_;
 };
 
-FullShop& shop() {
-    static FullShop s;
+// Built on first use and taken down explicitly before exit, while the engine's services
+// still exist (the shop floor saves into the bench's own directory when it leaves).
+std::unique_ptr<FullShop>& shopSlot() {
+    static std::unique_ptr<FullShop> s;
     return s;
+}
+
+FullShop& shop() {
+    if (!shopSlot()) shopSlot() = std::make_unique<FullShop>();
+    return *shopSlot();
 }
 
 void BM_ShopFrameUpdate(benchmark::State& state) {
@@ -113,4 +124,11 @@ BENCHMARK(BM_ShopOffscreenDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shopSlot().reset();
+    return 0;
+}
