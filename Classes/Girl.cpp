@@ -84,13 +84,17 @@ bool Girl::init() {
 
     scheduleUpdate();
 
-    director->getEventDispatcher().addCustomEventListener(kRewardEvent,
-                                                         [this](engine::EventCustom* e) { KivADOK(e); });
+    // Tied to the layer, so a screen that never reached the stage cannot be called.
+    auto reward = engine::EventListenerCustom::create(kRewardEvent, [this](engine::EventCustom* e) { KivADOK(e); });
+    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(reward.get(), this);
+    rewardListener_ = reward;
     return true;
 }
 
 void Girl::onExit() {
-    engine::Director::getInstance()->getEventDispatcher().removeCustomEventListeners(kRewardEvent);
+    // Only this screen's own listener: the next girl screen may already have registered its.
+    if (rewardListener_) engine::Director::getInstance()->getEventDispatcher().removeEventListener(rewardListener_.get());
+    rewardListener_ = nullptr;
     data_->save();
     engine::Layer::onExit();
 }

@@ -5,6 +5,7 @@
 
 #include "Talk.h"
 #include "engine/Event.h"
+#include "engine/EventListener.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -115,4 +116,5 @@ private:
     engine::Button* rewardButton_ = nullptr;
     engine::Label* countdownLabel_ = nullptr;
     engine::Sprite* waitingImage_ = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> rewardListener_;
 };
