@@ -25,6 +25,9 @@ protected:
         if (host) {
             EXPECT_EQ(missedLookups(), std::vector<std::string>{}) << "resources asked for and not found";
         }
+        // The screen leaves the stage (and the shop floor saves) while this case's engine and
+        // writable directory are still the ones in use.
+        if (host && scene()) scene()->removeAllChildren();
         SceneFixture::TearDown();
         AudioManager::destroyInstance();
     }
