@@ -1,6 +1,7 @@
 // The history screen: its three pages under the tabs and arrows, the shared list frame, the
 // back key.
 #include "Customer.h"
+#include "Detail.h"
 #include "Game.h"
 #include "HistoryFixture.h"
 #include "Store.h"
@@ -149,6 +150,20 @@ TEST_F(HistoryTest, TheBackKeyGoesToTheShopFloor) {
     host->frames(2);
     EXPECT_NE(dynamic_cast<Game*>(layer()), nullptr);
     EXPECT_TRUE(logged("key " + std::to_string(static_cast<int>(engine::KeyCode::Back))));
+}
+
+TEST_F(HistoryTest, TheFooterLeadsToTheStatisticsAndBackToAHistoryOnItsFirstPage) {
+    launchHistory();
+    host->tap(centreOf(find({History::kTagTabStore})));
+    auto footerItem = [this](int tag) { return childrenOf<engine::MenuItem>(find({History::kTagFooter, tag})).at(0); };
+    host->tap(centreOf(footerItem(233)));
+    host->frames(2);
+    ASSERT_NE(dynamic_cast<Detail*>(layer()), nullptr);
+    host->tap(centreOf(footerItem(232)));
+    host->frames(2);
+    ASSERT_NE(history(), nullptr);
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_THAT(missedLookups(), IsEmpty());
 }
 
 }  // namespace
