@@ -197,3 +197,21 @@ TEST_F(GameTest, TheGirlIconFadesInAndLeadsToTheGirlWithAGreeting) {
     host->frames(1);
     EXPECT_NE(dynamic_cast<Girl*>(layer()), nullptr);
 }
+
+TEST_F(GameTest, AShopFloorEnteredDuringAFeverShowsItAtOnce) {
+    launchShop(shopSave());
+    game()->startFever();
+    host->frames(1);
+    director()->replaceScene(engine::Scene::create().get());
+    host->frames(1);
+    audio().clear();
+    director()->replaceScene(Game::createScene().get());
+    host->frames(1);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_NE(find({Game::kTagParticle}), nullptr) << "fever particles";
+    EXPECT_EQ(audio().currentMusic(), "bgm_se/fever.mp3");
+    host->wait(0.3);
+    EXPECT_FLOAT_EQ(find({Game::kTagDoorLeft})->getPositionX(), -110) << "doors open";
+    EXPECT_FLOAT_EQ(find({Game::kTagDoorRight})->getPositionX(), 110);
+    EXPECT_EQ(find({Game::kTagSky})->getPictureName(), "main_bg/main_bg_niji.png");
+}
