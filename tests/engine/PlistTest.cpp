@@ -143,3 +143,15 @@ TEST(PlistNesting, LimitHoldsForBinary) {
     EXPECT_TRUE(plist::parse(toBinary(nestedValue(plist::kMaxDepth))).has_value());
     EXPECT_FALSE(plist::parse(toBinary(nestedValue(plist::kMaxDepth + 1))).has_value());
 }
+
+// Spoilt files can carry a NUL byte inside a string; the library below keeps what comes
+// before it (beyond that its copy is undefined), and the parser must not abort on it.
+TEST(PlistParse, StringWithANulByteDoesNotAbort) {
+    const std::string withNul("c\0d", 3);
+    auto xml = plist::parse(wrap("<dict><key>k</key><string>" + withNul + "</string></dict>"));
+    ASSERT_TRUE(xml.has_value());
+    EXPECT_EQ(xml->asValueMap().at("k").asString().substr(0, 1), "c");
+    auto binary = plist::parse(toBinary(Value(ValueVector{Value(withNul)})));
+    ASSERT_TRUE(binary.has_value());
+    EXPECT_EQ(binary->asValueVector().at(0).asString().substr(0, 1), "c");
+}

@@ -207,10 +207,15 @@ std::optional<Value> fromNode(plist_t node, int depth) {
             plist_get_date_val(node, &sec, &usec);
             return Value(static_cast<double>(sec) + usec / 1e6);
         }
-        case PLIST_STRING:
+        case PLIST_STRING: {
+            // Not plist_get_string_val: it aborts on a string holding a NUL byte.
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            return Value(s ? std::string(s, length) : std::string());
+        }
         case PLIST_KEY: {
             char* s = nullptr;
-            plist_get_string_val(node, &s);
+            plist_get_key_val(node, &s);
             std::string out = s ? s : "";
             std::free(s);
             return Value(std::move(out));
