@@ -183,7 +183,8 @@ void Game::showNumber() {
         addChild(made.get(), kTagCustomerCount, kTagCustomerCount);
     }
 
-    auto* dishMenu = dynamic_cast<engine::Menu*>(getChildByTag(kTagFooter) ? getChildByTag(kTagFooter)->getChildByTag(UI::kTagDish) : nullptr);
+    engine::Node* footer = getChildByTag(kTagFooter);
+    auto* dishMenu = footer ? footer->getChildByTag<engine::Menu>(UI::kTagDish) : nullptr;
     if (maximum == current && !getChildByTag(kTagFullSign)) {
         if (auto sign = engine::Sprite::create("main_bg/main_time_bg.png")) {
             sign->setAnchorPoint({1, 1});
