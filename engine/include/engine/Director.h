@@ -86,6 +86,7 @@ public:
 private:
     Director();
     void applyPendingScene();
+    void shutdown();
 
     RefPtr<View> view_;
     RefPtr<Scene> running_, next_;

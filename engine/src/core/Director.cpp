@@ -29,24 +29,25 @@ Director* Director::getInstance() {
 void Director::resetInstance() {
     auto& slot = instanceSlot();
     if (!slot) return;
-    // Take the tree down while its services still exist: nodes unregister from them.
-    // The old instance takes its tree down in its destructor, while it is still the one
-    // nodes reach; only then does the fresh instance take its place.
-    slot.reset();
+    // Take everything node-related down while this is still the instance nodes reach.
+    slot->shutdown();
     slot.reset(new Director());
 }
 
 Director::Director() : clock_(std::make_unique<SystemClock>()) {}
 
-Director::~Director() {
+Director::~Director() { shutdown(); }
+
+void Director::shutdown() {
     // Nodes unregister from the services when they die, so take the tree and everything
     // that may hold a node (actions, timers, listeners, queued work) down while all the
-    // services still exist. resetInstance() has usually done the first part already.
+    // services still exist.
     httpClient_.reset();
     if (running_ && running_->isRunning()) running_->onExit();
     if (running_) running_->cleanup();
     running_ = nullptr;
     next_ = nullptr;
+    view_ = nullptr;
     actions_.removeAllActions();
     scheduler_.unscheduleAll();
     events_.removeAllEventListeners();
