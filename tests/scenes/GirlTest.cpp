@@ -438,6 +438,18 @@ TEST_F(GirlTest, AGirlScreenThatNeverReachedTheStageHearsNoReward) {
     EXPECT_EQ(data()->getDeposit(), Money(650)) << "paid once";
 }
 
+TEST_F(GirlTest, TheShopFloorsGirlIconOpensTheScreenWithHerGreeting) {
+    launchWith(girlSave(), [] { return Game::createScene(); }, kMorning);
+    host->wait(1.1);
+    auto* icon = find({Game::kTagGirlIcon});
+    ASSERT_NE(icon, nullptr);
+    tapNode(icon->getChildren().front().get());
+    host->frames(1);
+    ASSERT_NE(girl(), nullptr);
+    expectTalkShown("start");
+    EXPECT_EQ(audio().currentMusic(), "bgm_se/girl.mp3");
+}
+
 TEST_F(GirlTest, TheBookButtonOpensTheGirlBook) {
     launchGirl(girlSave());
     auto* menu = find({Girl::kTagBookButton});
