@@ -21,6 +21,7 @@ const char* usageText() {
            "  --resources DIR       extra resource directory, searched first (repeatable)\n"
            "  --time EPOCH          headless start time, seconds since the epoch\n"
            "  --seed N              seed of the random numbers (default 1)\n"
+           "  --bot DAYS            headless: a bot plays DAYS simulated days and checks invariants\n"
            "  --scene claimtest     open the scenario test viewer (a developer screen)\n"
            "  --scene contactsheet  pages of thumbnails of every picture of the resource pack\n"
            "  --help                this text\n";
@@ -59,6 +60,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v) || !toInt64(v, s) || s < 0 || s > 0xffffffffLL)
                 return error = "--seed takes a non-negative integer", std::nullopt;
             o.seed = static_cast<uint32_t>(s);
+        } else if (a == "--bot") {
+            char* end = nullptr;
+            if (!value(v)) return std::nullopt;
+            o.botDays = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.botDays > 0) || o.botDays > 36500)
+                return error = "--bot takes a positive number of days", std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             if (o.scene != "claimtest" && o.scene != "contactsheet")
@@ -68,8 +75,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
-    if (o.headless && o.script.empty()) {
-        error = "--headless needs --script FILE (or - for standard input)";
+    if (o.botDays > 0 && !o.headless) {
+        error = "--bot runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (o.headless && o.script.empty() && o.botDays == 0) {
+        error = "--headless needs --script FILE (or - for standard input), or --bot DAYS";
         return std::nullopt;
     }
     return o;

@@ -15,6 +15,8 @@ struct Options {
     std::string script;
     // A developer screen to open instead of the game's first scene ("claimtest"); empty: none.
     std::string scene;
+    // Headless soak run of that many simulated days (fractions allowed); 0: none.
+    double botDays = 0;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -6,6 +6,7 @@
 #include "ContactSheet.h"
 #include "Options.h"
 #include "ResourcePaths.h"
+#include "SoakBot.h"
 #include "WindowHost.h"
 #include "engine/Director.h"
 #include "engine/HeadlessHost.h"
@@ -71,6 +72,17 @@ int runHeadless(const Options& options, const char* argv0) {
     return host.runScript(*in, std::cout, std::cerr);
 }
 
+int runSoakBot(const Options& options, const char* argv0) {
+    SoakBot::Settings s;
+    s.days = options.botDays;
+    s.dataDir = options.dataDir;
+    s.seed = options.seed;
+    s.startTime = options.time;
+    s.searchPaths = resourceSearchPaths(options, argv0);
+    SoakBot bot(s);
+    return bot.run(std::cout);
+}
+
 int runWindow(const Options& options, const char* argv0) {
     auto app = makeApplication(options);
     WindowHost::Options wo;
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
     if (options->headless) return runHeadless(*options, argv[0]);
     return runWindow(*options, argv[0]);
 }
