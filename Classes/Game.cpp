@@ -104,12 +104,16 @@ bool Game::init() {
         AudioManager::getInstance()->playBGM("bgm_se/fever.mp3");
     }
 
-    director->getEventDispatcher().addCustomEventListener(kAdokEvent, [this](engine::EventCustom* e) { KivADOK(e); });
+    // Tied to the layer, so a shop floor that never reached the stage cannot be called.
+    adokListener_ = engine::EventListenerCustom::create(kAdokEvent, [this](engine::EventCustom* e) { KivADOK(e); });
+    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(adokListener_.get(), this);
     return true;
 }
 
 void Game::onExit() {
-    engine::Director::getInstance()->getEventDispatcher().removeCustomEventListeners(kAdokEvent);
+    // Only this screen's own listener: the next shop floor may already have registered its.
+    if (adokListener_) engine::Director::getInstance()->getEventDispatcher().removeEventListener(adokListener_.get());
+    adokListener_ = nullptr;
     data_->save();
     engine::Layer::onExit();
 }

@@ -8,6 +8,7 @@
 
 #include "Money.h"
 #include "engine/Event.h"
+#include "engine/EventListener.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -156,4 +157,6 @@ protected:
     engine::Size visibleSize_;
     engine::Size winSize_;
     engine::Vec2 visibleOrigin_;
+    // This screen's own "ADOK" listener; tied to the layer, so it goes with it.
+    engine::RefPtr<engine::EventListenerCustom> adokListener_;
 };
