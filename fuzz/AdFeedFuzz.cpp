@@ -10,7 +10,15 @@
 #include "engine/HttpClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static LocalHttpServer server;
+    // The server keeps a thread per connection until it stops: start a fresh one now and
+    // then, so a long run does not run out of threads.
+    static std::unique_ptr<LocalHttpServer> serverSlot;
+    static int served = 0;
+    if (!serverSlot || ++served % 256 == 0) {
+        serverSlot.reset();
+        serverSlot = std::make_unique<LocalHttpServer>();
+    }
+    LocalHttpServer& server = *serverSlot;
     static engine::Director* director = [] {
         auto* d = fuzz::freshEngine();
         d->getFileUtils().setSearchPaths({BEEFBOWL_SOURCE_RESOURCES});
@@ -26,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    server.setReply(ZorbAdManager::kFeedPath, {200, body});
+    server.setReply(ZorbAdManager::kFeedPath, {200, body, {}, true, {}, false});
     ZorbAdManager manager;
     manager.setServerAddress("http://127.0.0.1:" + std::to_string(server.port()));
     manager.setInstalledCheck([](const std::string&) { return true; });
