@@ -292,13 +292,10 @@ void Area::onRowButton(engine::Button* /*button*/, int type, int i, bool shutter
     if (!view) return;
     const auto event = static_cast<engine::Button::TouchEventType>(type);
     if (event == engine::Button::TouchEventType::Began) {
-        touchStartY_ = view->getInnerContainerPosition().y;
+        scrollTap_.begin(view);
         return;
     }
-    if (event != engine::Button::TouchEventType::Ended) return;
-
-    const float d = touchStartY_ - view->getInnerContainerPosition().y;
-    if (!(-kTapTolerance < d && d < kTapTolerance)) return;
+    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
 
     if (!data_->getTutorialEndFlg()) {
         const int state = data_->getTutorialState();

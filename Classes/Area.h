@@ -1,6 +1,7 @@
 #pragma once
 // The menu-development drawer at the bottom of the shop floor: ten dish rows in a scroll list,
 // shutters over the dishes not yet developed, and the dish window that opens or makes them.
+#include "ScrollTap.h"
 #include <string>
 
 #include "engine/Layer.h"
@@ -25,7 +26,6 @@ public:
     static constexpr float kClosedInset = 820;
     static constexpr int kMaxCount = 100;
     static constexpr int kMaxMiniatures = 21;
-    static constexpr float kTapTolerance = 5;
     // The footer's top strip that does not hide a row.
     static constexpr float kFooterOverlap = 30;
 
@@ -104,5 +104,5 @@ private:
     engine::Vec2 visibleOrigin_;
     DataManager* data_ = nullptr;
     int openFlg_ = 0;
-    float touchStartY_ = 0;
+    ScrollTap scrollTap_;
 };

@@ -105,10 +105,10 @@ void Customer::showIcon(engine::Node* list) {
 void Customer::onIconTouch(int index, int phase) {
     using Type = engine::Button::TouchEventType;
     if (phase == static_cast<int>(Type::Began)) {
-        scrollStartY_ = innerContainerY();
+        scrollTap_.begin(scrollView());
         return;
     }
-    if (phase != static_cast<int>(Type::Ended) || !movedLessThanTapSlop(scrollStartY_)) return;
+    if (phase != static_cast<int>(Type::Ended) || !scrollTap_.isTap(scrollView())) return;
     AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
     if (data_->isLockCustomer(index)) {
         showLockWindow();

@@ -1,6 +1,7 @@
 #pragma once
 // Page 0 of the history screen: one icon for every kind of customer, the count of kinds met,
 // and on a tap the kind's window or, while it cannot come yet, the lock notice.
+#include "ScrollTap.h"
 #include "HistoryBase.h"
 
 class Customer : public HistoryBase {
@@ -27,5 +28,5 @@ private:
     // A modal window on the history screen with a black square and the close button.
     engine::Node* openWindow(float width, float height);
 
-    float scrollStartY_ = 0;
+    ScrollTap scrollTap_;
 };

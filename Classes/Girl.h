@@ -1,6 +1,7 @@
 #pragma once
 // The phone wife: her picture and lines, the presents bought with the deposit, the
 // intimacy bar and its level-up, the reward-video corner and the way to the girl book.
+#include "ScrollTap.h"
 #include <string>
 
 #include "Talk.h"
@@ -51,7 +52,6 @@ public:
     };
     static constexpr int kPresentCount = 12;
     static constexpr float kListHeight = 800;
-    static constexpr float kTapTolerance = 5;
     static constexpr float kTalkInterval = 10;
     static constexpr float kBalloonSeconds = 8;
     static constexpr float kRewardCooldown = 180;
@@ -110,7 +110,7 @@ private:
     bool lvUpFlg_ = false;
     DataManager* data_ = nullptr;
     float talkTimer_ = 0;
-    float scrollStartY_ = 0;
+    ScrollTap scrollTap_;
     bool interstitialShown_ = false;
     float countdownElapsed_ = 0;
     engine::Button* rewardButton_ = nullptr;

@@ -170,12 +170,10 @@ void GirlBook::onIconTouch(int type, int index) {
     if (!view) return;
     const auto event = static_cast<engine::Button::TouchEventType>(type);
     if (event == engine::Button::TouchEventType::Began) {
-        scrollStartY_ = view->getInnerContainerPosition().y;
+        scrollTap_.begin(view);
         return;
     }
-    if (event != engine::Button::TouchEventType::Ended) return;
-    const float d = scrollStartY_ - view->getInnerContainerPosition().y;
-    if (!(-kTapTolerance < d && d < kTapTolerance)) return;
+    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
     AudioManager::getInstance()->playSE(kButtonSound);
     showWindow(index);
 }

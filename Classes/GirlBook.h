@@ -1,6 +1,7 @@
 #pragma once
 // The girl book: the fifteen girls, met ones as icons that open their page, the others
 // shaded; how many have been met. Changes no data.
+#include "ScrollTap.h"
 #include "engine/Event.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -30,7 +31,6 @@ public:
     static constexpr int kGirlCount = 15;
     static constexpr float kListWidth = 528;
     static constexpr float kListHeight = 800;
-    static constexpr float kTapTolerance = 5;
     static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
     static engine::RefPtr<engine::Scene> createScene();
@@ -59,6 +59,6 @@ private:
     engine::Size visibleSize_;
     engine::Size winSize_;
     engine::Vec2 visibleOrigin_;
-    float scrollStartY_ = 0;
+    ScrollTap scrollTap_;
     DataManager* data_ = nullptr;
 };

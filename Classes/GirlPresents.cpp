@@ -96,13 +96,10 @@ void Girl::onPresentTouch(int type, int index) {
     if (!view) return;
     const auto event = static_cast<engine::Button::TouchEventType>(type);
     if (event == engine::Button::TouchEventType::Began) {
-        scrollStartY_ = view->getInnerContainerPosition().y;
+        scrollTap_.begin(view);
         return;
     }
-    if (event != engine::Button::TouchEventType::Ended) return;
-
-    const float d = scrollStartY_ - view->getInnerContainerPosition().y;
-    if (!(-kTapTolerance < d && d < kTapTolerance)) return;
+    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
 
     auto* list = getList();
     const engine::Node* button = list ? list->getChildByTag(kTagPresent + index) : nullptr;

@@ -44,15 +44,7 @@ void HistoryBase::showScrollView(engine::Node* list) {
     addChild(scroll.get(), kTagScrollView, kTagScrollView);
 }
 
-float HistoryBase::innerContainerY() const {
-    auto* scroll = getChildByTag<engine::ScrollView>(kTagScrollView);
-    return scroll ? scroll->getInnerContainerPosition().y : 0.0f;
-}
-
-bool HistoryBase::movedLessThanTapSlop(float startY) const {
-    const float d = startY - innerContainerY();
-    return -5 < d && d < 5;
-}
+engine::ScrollView* HistoryBase::scrollView() const { return getChildByTag<engine::ScrollView>(kTagScrollView); }
 
 engine::RefPtr<engine::Label> HistoryBase::outlinedLabel(const std::string& text, float size) {
     auto label = engine::Label::createWithTTF(text, kFont, size);

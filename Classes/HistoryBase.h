@@ -1,11 +1,11 @@
 #pragma once
 // The common frame of the history screen's three page lists: a black panel under a
-// vertical scroll view holding the page's list layer, and the small-move tap rule shared by
-// their buttons.
+// vertical scroll view holding the page's list layer.
 #include <string>
 
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/ScrollView.h"
 
 class DataManager;
 
@@ -32,10 +32,8 @@ protected:
     // The panel's height when the page does not fix its own: the room between header and footer.
     float viewHeight() const { return visibleSize_.height - kFooterHeight - kHeaderHeight; }
 
-    // Where the scroll view's inner container stands now (0 before the scroll view exists).
-    float innerContainerY() const;
-    // A button in the list counts as tapped only when the list moved less than 5 points.
-    bool movedLessThanTapSlop(float startY) const;
+    // The page's scroll view (null before it exists).
+    engine::ScrollView* scrollView() const;
 
     // The screen the page list stands on: windows and replays go there.
     engine::Node* screen() const { return getParent(); }

@@ -85,10 +85,10 @@ void Store::addBanner(engine::Node* list, Section section, int index, float y) {
 void Store::onBannerTouch(Section section, int index, int phase) {
     using Type = engine::Button::TouchEventType;
     if (phase == static_cast<int>(Type::Began)) {
-        scrollStartY_ = innerContainerY();
+        scrollTap_.begin(scrollView());
         return;
     }
-    if (phase != static_cast<int>(Type::Ended) || !movedLessThanTapSlop(scrollStartY_)) return;
+    if (phase != static_cast<int>(Type::Ended) || !scrollTap_.isTap(scrollView())) return;
     AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
     if (section == Section::Scenery) {
         showSceneryWindow(index);

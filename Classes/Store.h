@@ -2,6 +2,7 @@
 // Page 2 of the history screen: the shop's three sceneries and two interiors as banners,
 // with a count for each section; a tap shows the look's picture and text, or a notice while
 // the shop has yet to reach it.
+#include "ScrollTap.h"
 #include "HistoryBase.h"
 
 class Store : public HistoryBase {
@@ -33,5 +34,5 @@ private:
     // The window of one look: its picture, name and description, or the notice.
     void showLookWindow(bool locked, const std::string& name, const std::string& detail, const std::string& picture);
 
-    float scrollStartY_ = 0;
+    ScrollTap scrollTap_;
 };

@@ -81,10 +81,10 @@ void Story::showAchievement(engine::Node* list, int menuSeen, int incidentSeen) 
 void Story::onEntryTouch(int story, int phase) {
     using Type = engine::Button::TouchEventType;
     if (phase == static_cast<int>(Type::Began)) {
-        scrollStartY_ = innerContainerY();
+        scrollTap_.begin(scrollView());
         return;
     }
-    if (phase != static_cast<int>(Type::Ended) || !movedLessThanTapSlop(scrollStartY_)) return;
+    if (phase != static_cast<int>(Type::Ended) || !scrollTap_.isTap(scrollView())) return;
     engine::log("call showmedalwindow============");
     replay(story);
 }

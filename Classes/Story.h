@@ -1,6 +1,7 @@
 #pragma once
 // Page 1 of the history screen: every scenario of the story table in two sections (menu
 // stories, incidents), seen ones dated and replayable, unseen ones as question marks.
+#include "ScrollTap.h"
 #include "HistoryBase.h"
 
 class Story : public HistoryBase {
@@ -24,5 +25,5 @@ private:
     void onEntryTouch(int story, int phase);
     void replay(int story);
 
-    float scrollStartY_ = 0;
+    ScrollTap scrollTap_;
 };
