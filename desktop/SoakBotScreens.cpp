@@ -62,10 +62,12 @@ void SoakBot::backToShopFloor() {
 void SoakBot::visitGirl() {
     Game* g = game();
     engine::Node* icon = g ? soak::menuItem(g, Game::kTagGirlIcon) : nullptr;
-    if (!icon) return;
+    if (!icon || window()) return;
     tapNode(icon);
     wait(0.5);
     auto* girl = dynamic_cast<Girl*>(layer());
+    // A scenario that began meanwhile takes the touch.
+    if (!girl && game() && window()) return;
     check(girl != nullptr, "the girl icon opens the girl screen");
     if (!girl) return;
     report_.visited("girl");
@@ -183,10 +185,11 @@ void SoakBot::visitGirlBook() {
 
 void SoakBot::visitHistory() {
     engine::Node* item = footerItem(game(), UI::kTagHistory);
-    if (!item) return;
+    if (!item || window()) return;
     tapNode(item);
     wait(0.5);
     auto* history = dynamic_cast<History*>(layer());
+    if (!history && game() && window()) return;
     check(history != nullptr, "the history button opens the history screen");
     if (!history) return;
     report_.visited("history page 1");
@@ -219,9 +222,10 @@ void SoakBot::visitHistory() {
 
 void SoakBot::visitStatistics() {
     engine::Node* item = footerItem(game(), UI::kTagDetail);
-    if (!item) return;
+    if (!item || window()) return;
     tapNode(item);
     wait(0.5);
+    if (!dynamic_cast<Detail*>(layer()) && game() && window()) return;
     check(dynamic_cast<Detail*>(layer()) != nullptr, "the statistics button opens the statistics");
     if (!dynamic_cast<Detail*>(layer())) return;
     report_.visited("statistics");
@@ -236,10 +240,11 @@ void SoakBot::visitStatistics() {
 void SoakBot::visitSettings() {
     Game* g = game();
     engine::Node* item = footerItem(g, UI::kTagSetting);
-    if (!item) return;
+    if (!item || window()) return;
     tapNode(item);
     wait(0.3);
     engine::Node* w = window();
+    if (w && !dynamic_cast<Setting*>(w)) return;
     check(dynamic_cast<Setting*>(w) != nullptr, "the settings button opens the settings window");
     if (!w) return;
     report_.visited("settings");

@@ -184,9 +184,11 @@ void SoakBot::playMiniGame() {
 void SoakBot::collectSalary() {
     Game* g = game();
     engine::Node* button = g ? soak::menuItem(g, Game::kTagSalaryButton) : nullptr;
-    if (!button) return;
+    if (!button || window()) return;
     tapNode(button);
     wait(0.3);
+    // A complaint may come up just then and take the touch.
+    if (dynamic_cast<Claim*>(window())) return;
     check(DataManager::getInstance()->getSalarySize() == 0, "the salary button moves every salary to the deposit");
     if (engine::Node* w = window()) closeWindow(w);
     checkInvariants("after the salary");
@@ -229,7 +231,7 @@ void SoakBot::buyDishes() {
 
 bool SoakBot::buyDish(int dish, bool develop, bool ten) {
     Area* area = panel();
-    if (!area) return false;
+    if (!area || window()) return false;
     if (!area->isOpen()) {
         tapNode(soak::menuItem(area, Area::kTagToggleMenu));
         wait(0.5);
@@ -256,7 +258,10 @@ bool SoakBot::buyDish(int dish, bool develop, bool ten) {
     }
     tapNode(target);
     wait(0.3);
-    if (!window()) {
+    engine::Node* dishWindow = window();
+    // A complaint may come up just then and take the screen first.
+    if (dishWindow && (dynamic_cast<Claim*>(dishWindow) || !dishWindow->getChildByTag(Area::kTagCostLabel))) return false;
+    if (!dishWindow) {
         check(false, "dish " + std::to_string(dish) + ": its window opened");
         return false;
     }
@@ -282,7 +287,7 @@ bool SoakBot::buyDish(int dish, bool develop, bool ten) {
 void SoakBot::pressDailyProp() {
     Game* g = game();
     auto* prop = dynamic_cast<engine::Button*>(g ? g->getChildByTag(Game::kTagPropButton) : nullptr);
-    if (!prop || !prop->isEnabled()) return;
+    if (!prop || !prop->isEnabled() || window()) return;
     tapNode(prop);
     wait(0.3);
     if (!rewardVideo()) return;
@@ -301,10 +306,11 @@ void SoakBot::useCoupon() {
     Game* g = game();
     if (!g || data->getFeverFlg() || data->getCouponNum() < 1) return;
     engine::Node* item = soak::menuItem(g->getChildByTag(Game::kTagFooter), UI::kTagItem);
-    if (!item) return;
+    if (!item || window()) return;
     tapNode(item);
     wait(0.3);
     engine::Node* w = window();
+    if (dynamic_cast<Claim*>(w)) return;
     engine::Node* use = soak::findPicture(w, "common/main_button_0.png");
     if (!use) {
         check(false, "the item window offers its button");
