@@ -25,8 +25,8 @@ TEST_F(HostCalls, ReachTheHostActivityWithTheirArguments) {
 }
 
 TEST_F(HostCalls, StringsArriveAsUtf8) {
-    NativeCodeLauncher::sendView("牛丼 view");
-    EXPECT_EQ(takeHostCalls(), "sendView 牛丼 view");
+    NativeCodeLauncher::sendView("牛肉饭 view");
+    EXPECT_EQ(takeHostCalls(), "sendView 牛肉饭 view");
 }
 
 TEST_F(HostCalls, InterstitialIsGatedByTheDataManager) {

@@ -42,14 +42,14 @@ TEST_F(UserDefaultTest, FlushedValuesSurviveAReopen) {
         store.setIntegerForKey("key_sound", 0);
         store.setIntegerForKey("daily", 20260101);
         store.setBoolForKey("anniu", true);
-        store.setStringForKey("name", "牛丼");
+        store.setStringForKey("name", "牛肉饭");
         ASSERT_TRUE(store.flush());
     }
     UserDefault reopened(file_);
     EXPECT_EQ(reopened.getIntegerForKey("key_sound", 1), 0);
     EXPECT_EQ(reopened.getIntegerForKey("daily"), 20260101);
     EXPECT_TRUE(reopened.getBoolForKey("anniu"));
-    EXPECT_EQ(reopened.getStringForKey("name"), "牛丼");
+    EXPECT_EQ(reopened.getStringForKey("name"), "牛肉饭");
 }
 
 TEST_F(UserDefaultTest, UnflushedValuesAreNotWritten) {
