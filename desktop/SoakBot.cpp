@@ -10,6 +10,7 @@
 
 #include "AppFactory.h"
 #include "Area.h"
+#include "Claim.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "Game.h"
@@ -160,6 +161,7 @@ bool SoakBot::startProcess(int64_t startTime) {
 
 void SoakBot::stopProcess() {
     customers_.clear();
+    scenarioSeen_ = nullptr;
     if (!host_) return;
     host_.reset();
     app_.reset();
@@ -215,6 +217,10 @@ void SoakBot::frames(int n) {
         report_.foregroundSeconds += 1.0 / kFps;
         watchFlows();
         watchCustomers();
+        if (auto* scenario = dynamic_cast<Claim*>(window()); scenario && scenario != scenarioSeen_.get()) {
+            scenarioSeen_ = scenario;
+            ++report_.scenarios;
+        }
         if (report_.frames % kAudioDrainFrames == 0) {
             if (auto* recording = dynamic_cast<engine::RecordingAudio*>(&director->getAudio())) recording->clear();
         }

@@ -134,4 +134,6 @@ private:
     std::deque<std::string> recentLog_;
     std::vector<std::string> missedSeen_;
     int tutorialStateSeen_ = 0;
+    // The scenario player last seen, so each one counts once however it was played through.
+    engine::RefPtr<engine::Node> scenarioSeen_;
 };

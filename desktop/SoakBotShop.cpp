@@ -142,7 +142,6 @@ void SoakBot::handleWindow() {
 }
 
 void SoakBot::playScenario() {
-    ++report_.scenarios;
     report_.visited("scenario");
     for (int step = 0; step < 600; ++step) {
         auto* player = dynamic_cast<Claim*>(window());
