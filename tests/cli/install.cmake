@@ -41,3 +41,10 @@ file(READ ${WORK}/tree.json json)
 if(NOT json MATCHES "\"children\":")
   message(FATAL_ERROR "no scene tree dumped: ${json}")
 endif()
+
+# The installed game plays a simulated hour with the soak bot, from an empty directory.
+execute_process(COMMAND ${PREFIX}/bin/beefbowl --headless --bot 0.0416667 --seed 5 --data-dir ${WORK}/empty/bot
+  WORKING_DIRECTORY ${WORK}/empty RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "soak bot: all invariants held")
+  message(FATAL_ERROR "the installed game's simulated hour failed (${rc}):\n${out}\n${err}")
+endif()
