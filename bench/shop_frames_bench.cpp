@@ -2,30 +2,16 @@
 // full shop (twenty seats, customers served and walking in, now and then a fever), reported
 // as the median and the 99th percentile of single frames rather than an average.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "Game.h"
 #include "Mob.h"
-#include "engine/Director.h"
-#include "engine/Plist.h"
-#include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/View.h"
+#include "ShopFloorBench.h"
 
 namespace {
 
-constexpr int64_t kMorning = 1767574800;  // 10:00 local time, day sky
-constexpr double kFrame = 1.0 / 60;
 constexpr int kFrames = 6000;             // a hundred seconds of play
 // One customer served as often as one arrives, so the seats stay taken; during a fever the
 // player serves as fast as they come.
@@ -42,59 +28,11 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(k, v.size() - 1)];
 }
 
-class BusyShop {
+// Every dish at level 5, customers served as they come.
+class BusyShop : public ShopFloorBench {
 public:
-    BusyShop() {
-        DataManager::destroyInstance();
-        engine::Director::resetInstance();
-        auto* d = engine::Director::getInstance();
-        auto clock = std::make_unique<engine::VirtualClock>(kMorning);
-        clock->setUtcOffset(9 * 3600);
-        clock_ = clock.get();
-        d->setClock(std::move(clock));
-        d->getRandom().seed(7);
-        d->setLogSink([](const std::string&) {});
-        d->setOpenGLView(new engine::View(engine::Size(640, 1136)));
-        d->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES});
-        std::string pattern = (std::filesystem::temp_directory_path() / "beefbowl-frames-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern + "/";
-        d->getFileUtils().setWritablePath(dir_);
+    BusyShop() : ShopFloorBench(5) {}
 
-        engine::ValueMap save;
-        save["_tutorialState"] = 48;
-        save["_coinNum"] = std::string("50000");
-        save["_lastSpawnTime"] = 0;
-        save["_areaNums"] = engine::ValueVector(10, engine::Value(5));
-        engine::FileUtils::writeFileAtomically(dir_ + "data.plist", engine::plist::toXml(engine::Value(save)));
-
-        d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
-        DataManager::getInstance()->load();
-        d->runWithScene(Game::createScene().get());
-        for (int i = 0; i < 180; ++i) update();
-
-        std::string error;
-        renderer = engine::SdlRenderer::createOffscreen(640, 1136, error);
-        if (!renderer) std::fprintf(stderr, "no offscreen renderer: %s\n", error.c_str());
-    }
-    ~BusyShop() {
-        renderer.reset();
-        engine::Director::getInstance()->replaceScene(engine::Scene::create().get());
-        update();
-        engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    void update() {
-        clock_->advance(kFrame);
-        engine::Director::getInstance()->mainLoop(static_cast<float>(clock_->frameDelta()));
-    }
-    void draw() {
-        renderer->beginFrame();
-        engine::Director::getInstance()->drawScene(*renderer);
-        renderer->endFrame();
-    }
     // The finger over one seated customer's head, as the shop floor passes it on.
     void serveOne() {
         auto* scene = engine::Director::getInstance()->getRunningScene();
@@ -112,12 +50,6 @@ public:
     void fever() {
         if (auto* game = Game::onStage()) game->startFever();
     }
-
-    std::unique_ptr<engine::SdlRenderer> renderer;
-
-private:
-    engine::VirtualClock* clock_ = nullptr;
-    std::string dir_;
 };
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
