@@ -1,6 +1,7 @@
 // Text: line breaking, TTF labels (wrapping, outline, re-rendering only on change),
 // system-font and character-map labels.
 #include "RenderTestKit.h"
+#include "engine/FontCache.h"
 #include "engine/Label.h"
 #include "engine/TextLayout.h"
 
@@ -131,6 +132,17 @@ TEST_F(LabelTest, SystemFontAndAMissingFontFallBackToTheGameFont) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(logged("fonts/none.ttf"));
     EXPECT_GT(missing->getContentSize().width, 0);
+}
+
+TEST_F(LabelTest, WithoutAnyFontALabelKeepsItsTextAndDrawsNothing) {
+    director->getFontCache().setSystemFontFile("fonts/also-missing.ttf");
+    auto l = Label::createWithTTF("金额", "fonts/none.ttf", 26);
+    ASSERT_TRUE(l);  // callers add labels without checks
+    EXPECT_EQ(l->getString(), "金额");
+    l->enableOutline(Color4B(Color3B::black()), 1);
+    scene->addChild(l.get());
+    render();
+    EXPECT_TRUE(logged("no font for label"));
 }
 
 TEST_F(LabelTest, CharacterMapDrawsFixedCellsFromTheFirstCharacter) {

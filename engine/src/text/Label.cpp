@@ -77,7 +77,9 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     if (!fonts.getFont(fontFile_, pixelSize(fontSize_))) {
         // Text stays readable with the game's own font rather than vanishing.
         fontFile_ = fonts.getSystemFontFile();
-        if (!fonts.getFont(fontFile_, pixelSize(fontSize_))) return false;
+        // Without any font the label keeps its text (and its place in the tree) but draws
+        // nothing: callers build labels without checks, so a missing font must not be a crash.
+        if (!fonts.getFont(fontFile_, pixelSize(fontSize_))) log("no font for label '%s'", text.c_str());
     }
     text_ = text;
     lineWidth_ = std::max(0.f, lineWidth);
