@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include "engine/Director.h"
@@ -28,6 +29,15 @@ WindowHost::~WindowHost() {
 bool WindowHost::open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::log("cannot start the display: %s", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL quietly falls back to a driver that shows nothing; a window nobody
+    // can see is no game, unless that driver was asked for (tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        engine::log("cannot start the display: no display found. Play headless with --headless --script FILE, "
+                    "or under xvfb-run");
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
