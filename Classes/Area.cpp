@@ -1,4 +1,5 @@
 // The drawer itself: the scroll list of dish rows, their shutters and labels, the open/close
+#include "Utils.h"
 // toggle, and the tap rule of the row buttons. The dish window is in AreaWindow.cpp.
 #include "Area.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 
-std::string formatted(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
-
 // The node's content rectangle in world space: its lower-left corner converted, its size kept.
 engine::Rect worldRect(const engine::Node* node) {
     return {node->convertToWorldSpace({0, 0}), node->getContentSize()};
@@ -41,7 +36,7 @@ engine::RefPtr<engine::Label> Area::makeLabel(const std::string& text, float siz
     return engine::Label::createWithTTF(text, kFont, size, lineWidth);
 }
 
-std::string Area::storyFile(int i) { return formatted("claimplist/_menu_%02d.plist", i - 1); }
+std::string Area::storyFile(int i) { return Utils::withNumber("claimplist/_menu_%02d.plist", i - 1); }
 
 bool Area::init() {
     if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, 150))) return false;
@@ -141,12 +136,12 @@ void Area::showArea(engine::Node* list) {
     const int interior = data_->getInteriorId();
     for (int i = 0; i < kDishCount; ++i) {
         const float t = rowTop(i);
-        if (auto backdrop = engine::Sprite::create(formatted("area/main_area_bg_%d.png", interior))) {
+        if (auto backdrop = engine::Sprite::create(Utils::withNumber("area/main_area_bg_%d.png", interior))) {
             backdrop->setAnchorPoint({0.5f, 1});
             backdrop->setPosition(cx, t);
             list->addChild(backdrop.get());
         }
-        if (auto dish = engine::Sprite::create(formatted("area/main_area_menu_m_%02d.png", i))) {
+        if (auto dish = engine::Sprite::create(Utils::withNumber("area/main_area_menu_m_%02d.png", i))) {
             dish->setAnchorPoint({1, 1});
             dish->setPosition(visibleSize_.width + visibleOrigin_.x - 9, t);
             list->addChild(dish.get());
@@ -224,7 +219,7 @@ void Area::showMiniature(int i) {
     list->addChild(layer.get(), kTagMiniature + i, kTagMiniature + i);
     layer->setName(miniatureName(i));
 
-    const std::string picture = formatted("area/main_area_menu_s_%02d.png", i);
+    const std::string picture = Utils::withNumber("area/main_area_menu_s_%02d.png", i);
     const int n = std::min(data_->getAreaNum(i), kMaxMiniatures);
     float x = 100, y = 35, scale = 1.0f;
     int z = 100;

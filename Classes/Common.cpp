@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "Utils.h"
 
 #include <cstdio>
 #include <string>
@@ -32,12 +33,6 @@ void replaceSprite(engine::Node* layer, int tag, const std::string& image, engin
     layer->addChild(sprite.get(), tag, tag);
 }
 
-std::string withId(const char* pattern, int id) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, id);
-    return buf;
-}
-
 }  // namespace
 
 void Common::showBg(engine::Node* layer) {
@@ -46,13 +41,13 @@ void Common::showBg(engine::Node* layer) {
     const Backdrop edge = visibleEdges();
     const engine::Vec2 topLeft(0, 1);
 
-    replaceSprite(layer, 16, withId("main_bg/main_bg_%d.png", data->getSceneryId()), topLeft, {0, edge.top});
+    replaceSprite(layer, 16, Utils::withNumber("main_bg/main_bg_%d.png", data->getSceneryId()), topLeft, {0, edge.top});
     replaceSprite(layer, 20, "main_bg/main_interior_0_l.png", topLeft, {0, edge.top});
     replaceSprite(layer, 21, "main_bg/main_interior_0_r.png", topLeft, {0, edge.top});
-    replaceSprite(layer, 22, withId("main_bg/main_interior_%d.png", data->getInteriorId()), topLeft, {0, edge.top});
-    replaceSprite(layer, 56, withId("main_bg/main_counter_%d.png", data->getInteriorId()), topLeft,
+    replaceSprite(layer, 22, Utils::withNumber("main_bg/main_interior_%d.png", data->getInteriorId()), topLeft, {0, edge.top});
+    replaceSprite(layer, 56, Utils::withNumber("main_bg/main_counter_%d.png", data->getInteriorId()), topLeft,
                   {0, edge.top - 525}, 1, 0.7f);
-    replaceSprite(layer, 57, withId("main_bg/main_counter_%d_m.png", data->getInteriorId()), {1, 1},
+    replaceSprite(layer, 57, Utils::withNumber("main_bg/main_counter_%d_m.png", data->getInteriorId()), {1, 1},
                   {edge.right - 32, edge.top - 415}, 1, 0.9f);
 }
 

@@ -1,4 +1,5 @@
 #include "Customer.h"
+#include "Utils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,12 +22,6 @@ constexpr int kColumns = 3;
 constexpr float kCellSize = 120;
 constexpr float kFirstRowOffset = 10;
 constexpr int kRowsInFixedHeight = 8;
-
-std::string formatIndex(const char* format, int index) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, index);
-    return buf;
-}
 
 void addWindowLabel(engine::Node* window, const std::string& text, float size, engine::Vec2 at, float lineWidth) {
     auto label = engine::Label::createWithTTF(text, HistoryBase::kFont, size, lineWidth);
@@ -76,7 +71,7 @@ void Customer::showIcon(engine::Node* list) {
         const engine::Vec2 at(x, listH - rowOffset);
         x += kCellSize;
 
-        const std::string image = formatIndex("history/collection_mob_listicon_%02d", i) +
+        const std::string image = Utils::withNumber("history/collection_mob_listicon_%02d", i) +
                                   (data_->isOpenCustomer(i) ? "" : "_s") + ".png";
         auto icon = engine::Button::create(image);
         if (!icon) continue;
@@ -165,7 +160,7 @@ void Customer::showCustomerWindow(int index) {
     const bool met = data_->isOpenCustomer(index);
     const std::string collabo = data_->getCustomerUrlScheme(index);
 
-    const std::string picture = formatIndex(met ? "mob/mob_%02d.png" : "mob/mob_%02d_secret.png", index);
+    const std::string picture = Utils::withNumber(met ? "mob/mob_%02d.png" : "mob/mob_%02d_secret.png", index);
     if (auto sprite = engine::Sprite::create(picture)) {
         sprite->setPosition(cx - 120, cy);
         window->addChild(sprite.get());
@@ -181,7 +176,7 @@ void Customer::showCustomerWindow(int index) {
 
     if (!collabo.empty()) {
         const std::string storeUrl = data_->getCustomerStoreUrl(index);
-        const std::string image = formatIndex("history/collection_mob_ad_mob_%02d.png", index);
+        const std::string image = Utils::withNumber("history/collection_mob_ad_mob_%02d.png", index);
         // The partner app's page is not opened from here; the tap is only noted.
         auto partner = engine::MenuItemImage::create(image, image, [storeUrl, collabo](engine::Ref*) {
             engine::log("collabo %s %s", storeUrl.c_str(), collabo.c_str());

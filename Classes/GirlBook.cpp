@@ -1,4 +1,5 @@
 #include "GirlBook.h"
+#include "Utils.h"
 
 #include <cstdio>
 #include <string>
@@ -22,12 +23,6 @@
 namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
-
-std::string numbered(const char* format, int i) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, i);
-    return name;
-}
 
 engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0) {
     auto label = engine::Label::createWithTTF(text, GirlBook::kFont, size, lineWidth);
@@ -149,11 +144,11 @@ void GirlBook::showIcon(engine::Node* list) {
         }
         const int tag = kTagIcon + i;
         if (!data_->isOpenedGirl(i)) {
-            if (auto shaded = engine::Sprite::create(numbered("girlbook/sp_girl_list_icon_%02d_s.png", i))) {
+            if (auto shaded = engine::Sprite::create(Utils::withNumber("girlbook/sp_girl_list_icon_%02d_s.png", i))) {
                 shaded->setPosition(x, y);
                 list->addChild(shaded.get(), tag, tag);
             }
-        } else if (auto icon = engine::Button::create(numbered("girlbook/sp_girl_list_icon_%02d.png", i))) {
+        } else if (auto icon = engine::Button::create(Utils::withNumber("girlbook/sp_girl_list_icon_%02d.png", i))) {
             icon->setSwallowTouches(false);
             icon->setPosition({x, y});
             icon->addTouchEventListener([this, i](engine::Button*, engine::Button::TouchEventType type) {
@@ -217,9 +212,9 @@ void GirlBook::showWindow(int index) {
         window->addChild(menu.get());
     }
 
-    addPicture(window, numbered("girlbook/sp_girl_list_%02d.png", index), {cx + 150, cy});
-    addPicture(window, numbered("girlbook/sp_girl_list_%02d_0.png", index), {cx - 220, cy - 40});
-    addPicture(window, numbered("girlbook/sp_girl_list_%02d_1.png", index), {cx - 50, cy - 40});
+    addPicture(window, Utils::withNumber("girlbook/sp_girl_list_%02d.png", index), {cx + 150, cy});
+    addPicture(window, Utils::withNumber("girlbook/sp_girl_list_%02d_0.png", index), {cx - 220, cy - 40});
+    addPicture(window, Utils::withNumber("girlbook/sp_girl_list_%02d_1.png", index), {cx - 50, cy - 40});
     if (auto* balloon = addPicture(window, "girlbook/sp_girl_list_balloon.png", {cx, cy - frameSize.height / 2 + 10}))
         balloon->setAnchorPoint({0.5f, 0});
 

@@ -24,12 +24,6 @@ constexpr const char* kErrorSound = "bgm_se/error.mp3";
 constexpr float kWindowWidth = 550;
 constexpr float kWindowHeight = 400;
 
-std::string numbered(const char* format, int i) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, i);
-    return name;
-}
-
 // Lower-left corner in world space, content size: how the list decides what shows.
 engine::Rect worldRect(const engine::Node* node) {
     return {node->convertToWorldSpace({0, 0}), node->getContentSize()};
@@ -64,7 +58,7 @@ void Girl::showItem(engine::Node* list) {
             x = 120;
             y -= 180;
         }
-        auto button = engine::Button::create(numbered("girl/sp_girl_item_%02d.png", i));
+        auto button = engine::Button::create(Utils::withNumber("girl/sp_girl_item_%02d.png", i));
         if (button) {
             button->setSwallowTouches(false);
             button->setPosition({x, y});
@@ -147,7 +141,7 @@ void Girl::showItemWindow(int index) {
         window->addChild(menu.get());
     }
 
-    if (auto picture = engine::Sprite::create(numbered("girl/sp_girl_item_l_%02d.png", index))) {
+    if (auto picture = engine::Sprite::create(Utils::withNumber("girl/sp_girl_item_l_%02d.png", index))) {
         picture->setPosition(cx, cy + 200);
         window->addChild(picture.get());
     }

@@ -1,4 +1,5 @@
 #include "Store.h"
+#include "Utils.h"
 
 #include <cstdio>
 #include <string>
@@ -18,12 +19,6 @@ namespace {
 constexpr const char* kLockBanner = "history/collection_shop_listicon_lock.png";
 constexpr const char* kLockedTitle = "还不能重新装修";
 constexpr const char* kLockedHint = "再稍微增加可以点的菜品\n或许就能装修了！";
-
-std::string formatIndex(const char* format, int index) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, index);
-    return buf;
-}
 
 void addCentredLabel(engine::Node* window, const std::string& text, float size, engine::Vec2 at, float lineWidth = 0) {
     auto label = engine::Label::createWithTTF(text, HistoryBase::kFont, size, lineWidth);
@@ -69,7 +64,7 @@ void Store::addBanner(engine::Node* list, Section section, int index, float y) {
     const bool locked = index > (scenery ? data_->getSceneryId() : data_->getInteriorId());
     const std::string image =
         locked ? kLockBanner
-               : formatIndex(scenery ? "history/collection_shop_listicon_%d.png" : "history/collection_shop_listicon_in_%d.png",
+               : Utils::withNumber(scenery ? "history/collection_shop_listicon_%d.png" : "history/collection_shop_listicon_in_%d.png",
                              index);
     auto banner = engine::Button::create(image);
     if (!banner) return;
@@ -100,14 +95,14 @@ void Store::onBannerTouch(Section section, int index, int phase) {
 void Store::showSceneryWindow(int scenery) {
     const bool locked = scenery > data_->getSceneryId();
     showLookWindow(locked, locked ? "" : data_->getSceneryName(scenery), locked ? "" : data_->getSceneryDetail(scenery),
-                   formatIndex("history/collection_shop_icon_%d.png", scenery));
+                   Utils::withNumber("history/collection_shop_icon_%d.png", scenery));
 }
 
 void Store::showInteriorWindow(int interior) {
     const bool locked = interior > data_->getInteriorId();
     showLookWindow(locked, locked ? "" : data_->getInteriorName(interior),
                    locked ? "" : data_->getInteriorDetail(interior),
-                   formatIndex("history/collection_shop_icon_i_%d.png", interior));
+                   Utils::withNumber("history/collection_shop_icon_i_%d.png", interior));
 }
 
 void Store::showLookWindow(bool locked, const std::string& name, const std::string& detail,

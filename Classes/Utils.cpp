@@ -61,3 +61,9 @@ void Utils::strReplace(std::string& text, const std::string& pattern, const std:
         pos += replacement.size();
     }
 }
+
+std::string Utils::withNumber(const char* pattern, int value) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
+}
