@@ -39,17 +39,11 @@ void labelOverPictures(const Screen& screen, std::vector<Finding>& out) {
     const auto& pieces = screen.drawn.pieces();
     for (const auto& text : screen.texts) {
         std::map<const engine::Node*, size_t> behind;  // picture node -> ink points it is right behind
-        size_t covered = 0;
-        const engine::Node* cover = nullptr;
+        std::map<const engine::Node*, size_t> covers;
         for (engine::Vec2 p : text.ink) {
             int i = screen.pieceBehind(p, text.piece);
             if (i >= 0) ++behind[pieces[size_t(i)].node];
-            if (screen.coveredAfter(p, text.piece, text.label)) {
-                ++covered;
-                for (size_t k = text.piece + 1; !cover && k < pieces.size(); ++k)
-                    if (!Screen::isWithin(pieces[k].node, text.label) && pieces[k].alphaAt(p) >= Screen::kOpaque)
-                        cover = pieces[k].node;
-            }
+            if (const engine::Node* cover = screen.coverAt(p, text.piece, text.label)) ++covers[cover];
         }
         for (const auto& [node, count] : behind) {
             // Behind (nearly) all of the ink it is the text's background; behind a few points
@@ -60,9 +54,10 @@ void labelOverPictures(const Screen& screen, std::vector<Finding>& out) {
                     << text.ink.size() << " ink points)";
             out.push_back({screen.state, "label-over-picture", Screen::pathOf(text.label) + "|" + Screen::pathOf(node), numbers.str()});
         }
-        if (covered >= kMinPoints) {
+        for (const auto& [cover, count] : covers) {
+            if (count < kMinPoints) continue;
             std::ostringstream numbers;
-            numbers << Screen::quoted(text.label) << " is drawn over by " << Screen::pathOf(cover) << " at " << covered << " of "
+            numbers << Screen::quoted(text.label) << " is drawn over by " << Screen::pathOf(cover) << " at " << count << " of "
                     << text.ink.size() << " ink points";
             out.push_back({screen.state, "label-covered", Screen::pathOf(text.label) + "|" + Screen::pathOf(cover), numbers.str()});
         }

@@ -3,6 +3,7 @@
 // of the topmost veil (what the player can use now), the labels among them with their ink,
 // and the screen rendered without any text (what lies behind the text).
 #include <SDL.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +43,16 @@ struct Screen {
     }
     // The topmost piece drawn before `before` that hides what is behind it at p, or -1.
     int pieceBehind(engine::Vec2 p, size_t before) const;
-    // Whether a piece drawn after `after`, not part of `own`'s subtree and not text, hides p.
-    bool coveredAfter(engine::Vec2 p, size_t after, const engine::Node* own) const;
+    // The topmost node drawn after `after`, not part of `own`'s subtree and not text, that
+    // hides p; null when none does.
+    const engine::Node* coverAt(engine::Vec2 p, size_t after, const engine::Node* own) const;
+    bool coveredAfter(engine::Vec2 p, size_t after, const engine::Node* own) const { return coverAt(p, after, own); }
     // The colour of the screen without text at a point (y up).
     engine::Color3B backgroundAt(engine::Vec2 p) const;
 };
+
+// The node that accounts for the most points in a count.
+const engine::Node* mostOf(const std::map<const engine::Node*, size_t>& counts);
 
 // The rules, one a file. Each appends what it finds.
 void checkTextInContainer(const Screen& screen, std::vector<Finding>& out);
