@@ -75,7 +75,7 @@ int Screen::pieceBehind(engine::Vec2 p, size_t before) const {
     const auto& pieces = drawn.pieces();
     for (size_t i = std::min(before, pieces.size()); i-- > 0;) {
         if (dynamic_cast<const engine::Label*>(pieces[i].node)) continue;
-        if (pieces[i].alphaAt(p) >= kOpaque) return int(i);
+        if (pieces[i].alphaAt(p) >= kSolid) return int(i);
     }
     return -1;
 }

@@ -17,6 +17,8 @@ struct Screen {
     static constexpr float kStep = 2;  // sample grid, in points
     // Opaque enough to hide what lies behind, or to count as the text's ink.
     static constexpr float kOpaque = 0.5f;
+    // Opaque enough that text on it reads against it alone (a modal's veil is not).
+    static constexpr float kSolid = 0.75f;
 
     struct Text {
         const engine::Label* label = nullptr;
@@ -41,7 +43,8 @@ struct Screen {
     Finding finding(const char* rule, const engine::Node* node, const std::string& numbers) const {
         return {state, rule, pathOf(node), numbers};
     }
-    // The topmost piece drawn before `before` that hides what is behind it at p, or -1.
+    // The topmost piece drawn before `before` that is solid at p (what text there is read
+    // against), or -1.
     int pieceBehind(engine::Vec2 p, size_t before) const;
     // The topmost node drawn after `after`, not part of `own`'s subtree and not text, that
     // hides p; null when none does.
