@@ -1,9 +1,9 @@
 // Content from outside held to bounds: text pictures of any size of text, pictures that
 // declare huge sizes, and bytes that are not UTF-8 on their way to JSON or the host.
 #include <picojson.h>
-#include <zlib.h>
 
 #include <string>
+#include "PictureBytes.h"
 #include "RenderTestKit.h"
 #include "engine/Label.h"
 #include "engine/TextureCache.h"
@@ -11,6 +11,8 @@
 #include "engine/Utf8.h"
 
 using namespace engine;
+using picturebytes::pngDeclaring;
+using picturebytes::realPng;
 
 namespace {
 
@@ -129,47 +131,6 @@ TEST_F(LabelBoundTest, TheTreeDumpIsValidJsonInUtf8ForLabelsOfRawBytes) {
 }
 
 // --- pictures from outside ---------------------------------------------------------------
-
-void appendBigEndian(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xff));
-}
-
-std::string pngChunk(const char* type, const std::string& data) {
-    std::string out;
-    appendBigEndian(out, uint32_t(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    appendBigEndian(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-    return out;
-}
-
-// A well-formed header declaring any size, with a few bytes of pixel data.
-std::string pngDeclaring(uint32_t width, uint32_t height) {
-    std::string ihdr;
-    appendBigEndian(ihdr, width);
-    appendBigEndian(ihdr, height);
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
-    std::string raw(64, '\0');
-    uLongf size = compressBound(uLong(raw.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-             uLong(raw.size()));
-    packed.resize(size);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", packed) +
-           pngChunk("IEND", "");
-}
-
-std::string realPng(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, 0xff3366ccu);
-    std::vector<char> buffer(size_t(width) * height * 4 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    IMG_SavePNG_RW(surface, rw, 0);
-    auto size = size_t(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(surface);
-    return std::string(buffer.data(), size);
-}
 
 TEST(PictureProbeTest, ReadsTheSizeFromTheHeaderAndRefusesWhatCannotBeShown) {
     const std::string small = realPng(3, 2);
