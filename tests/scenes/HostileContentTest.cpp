@@ -99,6 +99,7 @@ const std::vector<HostileCase>& cases() {
              ASSERT_GE(labels.size(), 2u);
              for (engine::Label* label : labels) {
                  EXPECT_LE(label->getString().size(), 2000u);
+                 EXPECT_TRUE(engine::isValidUtf8(label->getString())) << "cut between characters";
                  if (engine::Texture* texture = label->getTexture()) {
                      EXPECT_LE(texture->getPixelsWide(), 4096);
                      EXPECT_LE(texture->getPixelsHigh(), 4096);
