@@ -215,8 +215,9 @@ void ZorbAdManager::cachingZorbAdImg() {
 void ZorbAdManager::downloadPicture(const std::string& url, const std::string& path) {
     if (!downloading_.insert(path).second) return;
     std::weak_ptr<char> alive = alive_;
+    engine::HttpRequest request{url, {kRequestHeader}, "zorbad picture", pictureRefusal};
     engine::Director::getInstance()->getHttpClient().send(
-        {url, {kRequestHeader}, "zorbad picture", pictureRefusal}, [this, alive, path](const engine::HttpResponse& response) {
+        std::move(request), [this, alive, path](const engine::HttpResponse& response) {
             if (alive.lock()) onPicture(response, path);
         });
 }

@@ -1,10 +1,11 @@
 #include "engine/TextureCache.h"
 
 #include <SDL.h>
-#include <algorithm>
-#include <cstdint>
 #include <SDL_image.h>
 #include <png.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 #include "engine/Director.h"
 #include "engine/PvrCcz.h"
