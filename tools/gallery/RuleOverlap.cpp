@@ -21,7 +21,7 @@ void overlappingLabels(const Screen& screen, std::vector<Finding>& out) {
             if (Screen::isWithin(upper.label, lower.label) || Screen::isWithin(lower.label, upper.label)) continue;
             size_t shared = 0;
             for (engine::Vec2 p : upper.ink)
-                for (size_t i = screen.activeFrom; i <= lower.piece && shared < 10000; ++i) {
+                for (size_t i = screen.activeFrom; i <= lower.piece; ++i) {
                     const engine::Piece& piece = screen.drawn.pieces()[i];
                     if (piece.node == lower.label && piece.alphaAt(p) >= Screen::kOpaque) {
                         ++shared;
