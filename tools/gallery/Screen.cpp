@@ -1,7 +1,6 @@
 #include "Screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/Sprite.h"
