@@ -3,6 +3,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "Kivmanager.h"
+#include "SaveNotice.h"
 #include "Splash.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -27,6 +28,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
 
     DataManager::getInstance()->load();
+    DataManager::getInstance()->setSaveFailureHandler(&SaveNotice::showOnRunningScene);
 
     director->setAnimationInterval(1.0 / 60);
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
