@@ -180,7 +180,8 @@ void DataManager::save() {
         // A directory in its place would refuse every save from now on.
         moveCorruptSaveAside(path);
     }
-    if (files.writeValueMapToFile(dict, path, keepBackup)) {
+    saveFailedFlg_ = !files.writeValueMapToFile(dict, path, keepBackup);
+    if (!saveFailedFlg_) {
         engine::log("see the plist file at %s", path.c_str());
     } else {
         engine::log("write plist file failed");

@@ -65,7 +65,8 @@ void GameApplication::applicationWillEnterForeground() {
     auto* data = DataManager::getInstance();
     if (data->getTutorialEndFlg()) {
         data->setForgroundFlg(true);
-        data->load();
+        // After a save that failed the file is older than the game in memory.
+        if (!data->getSaveFailedFlg()) data->load();
     }
     AudioManager::getInstance()->restartBGM();
 }
