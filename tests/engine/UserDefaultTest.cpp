@@ -117,7 +117,7 @@ TEST_F(UserDefaultTest, OneSpoiltEntryCostsOnlyItself) {
          {"key_sound", "key_se"}, true},
         {"garbage", "\x01\x02 not a property list", {}, true},
         {"not a dictionary", "<plist><array><integer>0</integer></array></plist>", {}, true},
-        {"sound", storeOf(good), {"key_sound", "key_se", "name"}, false},
+        {"none: the file reads whole", storeOf(good), {"key_sound", "key_se", "name"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);

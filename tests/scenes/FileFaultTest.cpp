@@ -68,7 +68,6 @@ public:
         dataDir = dir.filename().string();
     }
     bool noticeOnScreen() const { return scene() && scene()->getChildByTag(SaveNotice::kTag); }
-    int noticesShownSoFar = 0;
     // Away and back: the game saves on the way out and reads the save on return.
     void tripToTheBackground() {
         host->background();
@@ -78,21 +77,25 @@ public:
 
     fs::path workingDir;
     std::string absoluteDataDir;
+    int noticesShownSoFar = 0;
 };
 
-engine::FileCalls refusing(const char* call, int error) {
+// A folder that takes no new file, as a read-only one refuses it to any user.
+engine::FileCalls readOnlyFolder() {
     engine::FileCalls calls = engine::FileCalls::system();
-    if (std::string(call) == "create") {
-        calls.createTemporary = [error](std::string&) {
-            errno = error;
-            return -1;
-        };
-    } else {
-        calls.write = [error](int, const char*, size_t) -> ssize_t {
-            errno = error;
-            return -1;
-        };
-    }
+    calls.createTemporary = [](std::string&) {
+        errno = EROFS;
+        return -1;
+    };
+    return calls;
+}
+
+engine::FileCalls fullDisk() {
+    engine::FileCalls calls = engine::FileCalls::system();
+    calls.write = [](int, const char*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
     return calls;
 }
 
@@ -140,8 +143,8 @@ const FileFault kFaults[] = {
          EXPECT_EQ(engine::Director::getInstance()->getUserDefault().getIntegerForKey("key_se", 1), 0);
          EXPECT_TRUE(t.entriesStartingWith("UserDefault.plist.tmp-").empty());
      }},
-    {"DataFolderBecomesReadOnly", {}, [] { return refusing("create", EROFS); }, true, {}},
-    {"DiskIsFull", {}, [] { return refusing("write", ENOSPC); }, true, {}},
+    {"DataFolderBecomesReadOnly", {}, readOnlyFolder, true, {}},
+    {"DiskIsFull", {}, fullDisk, true, {}},
     {"DataFolderGivenByARelativeName", [](FileFaultTest& t) { t.useRelativeDataDir(); }, {}, false,
      [](FileFaultTest& t) {
          EXPECT_EQ(engine::Director::getInstance()->getFileUtils().getWritablePath(), t.at(""));
