@@ -378,6 +378,7 @@ TEST_F(ClaimPlayerTest, EveryShippedTextSitsInsideItsBalloon) {
                 if (!balloon || !text) continue;
                 EXPECT_EQ(textonpicture::textOffPicture(*text, *balloon), std::vector<std::string>{})
                     << story.file << " step " << step << ": " << text->getString();
+                EXPECT_GE(textonpicture::contrastBehind(*text, *balloon), 4.5) << story.file << " step " << step;
             }
             host->tap(kAnywhere);
         }

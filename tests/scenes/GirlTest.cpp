@@ -9,6 +9,7 @@
 #include "Kivmanager.h"
 #include "UI.h"
 #include "Utils.h"
+#include "TextOnPicture.h"
 #include "engine/Button.h"
 #include "engine/ProgressTimer.h"
 
@@ -482,4 +483,26 @@ TEST_F(GirlTest, EveryFaceAndVoiceOfEveryShippedGirlIsThere) {
     for (const auto& f : faces) EXPECT_FALSE(files.fullPathForFilename(f).empty()) << f;
     for (const auto& v : voicesNamed) EXPECT_FALSE(files.fullPathForFilename(v).empty()) << v;
     EXPECT_GE(voicesNamed.size(), 15u * 4u);
+}
+
+TEST_F(GirlTest, EveryLineOfEveryShippedGirlSitsInsideTheTalkBalloon) {
+    launchGirl(girlSave());
+    auto& files = director()->getFileUtils();
+    for (int g = 0; g < DataManager::kGirlCount; ++g) {
+        auto file = files.getValueMapFromFile(numbered("girlplist/_girl%02d.plist", g));
+        for (const char* kind : {"start", "default", "present", "end"}) {
+            for (const auto& entry : file[kind].asValueVector()) {
+                Talk talk{entry.asValueMap().at("text").asString(), 1, "none.mp3"};
+                for (size_t p; (p = talk.text.find("\\n")) != std::string::npos;) talk.text.replace(p, 2, "\n");
+                girl()->showTalk(talk);
+                const auto* balloon = dynamic_cast<const engine::Sprite*>(find({Girl::kTagBalloon}));
+                ASSERT_NE(balloon, nullptr);
+                const auto* label = dynamic_cast<const engine::Label*>(balloon->getChildren().front().get());
+                EXPECT_EQ(textonpicture::textOffPicture(*label, *balloon), std::vector<std::string>{})
+                    << "girl " << g << ": " << talk.text;
+                EXPECT_GE(textonpicture::contrastBehind(*label, *balloon), 4.5);
+            }
+        }
+    }
+    director()->getFileUtils().clearMissedLookups();  // the stand-in voice
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Whether a label's box lies on the plain inside of the picture behind it (a balloon): every
 // point along the box's edges must show the same opaque colour as its centre, so the text
-// neither spills past the picture nor runs into its outline or tail.
+// neither spills past the picture nor runs into its outline or tail; and whether its colour
+// stands out against that inside.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -52,6 +54,19 @@ inline std::vector<std::string> textOffPicture(const engine::Label& label, const
         }
     }
     return off;
+}
+
+// WCAG contrast between the label's text colour and the picture's colour at its centre.
+inline double contrastBehind(const engine::Label& label, const engine::Sprite& picture) {
+    auto luminance = [](double r, double g, double b) {
+        auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(r / 255) + 0.7152 * lin(g / 255) + 0.0722 * lin(b / 255);
+    };
+    const engine::Size& size = label.getContentSize();
+    const Pixel p = pixelAt(picture, label.convertToWorldSpace({size.width / 2, size.height / 2}));
+    const engine::Color4B t = label.getTextColor();
+    const double a = luminance(t.r, t.g, t.b), b = luminance(p.r, p.g, p.b);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 }  // namespace textonpicture
