@@ -13,13 +13,14 @@ namespace {
 // Every character one unit wide, so widths are character counts.
 int charCount(const std::string& s) { return int(splitUtf8(s).size()); }
 
+struct BreakCase {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+};
+
 TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
-    struct Case {
-        const char* text;
-        int width;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
+    const BreakCase cases[] = {
         {"short", 10, {"short"}},
         {"no limit at all here", 0, {"no limit at all here"}},
         {"two words", 5, {"two", "words"}},
@@ -37,12 +38,7 @@ TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
 // Chinese typesetting: closing punctuation never begins a line and opening punctuation never
 // ends one; the character before a closing mark moves down with it.
 TEST(TextLayoutTest, KeepsPunctuationWithItsCharacter) {
-    struct Case {
-        const char* text;
-        int width;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
+    const BreakCase cases[] = {
         {"做出的个数很多。", 7, {"做出的个数很", "多。"}},
         {"大家好。谢谢", 3, {"大家", "好。谢", "谢"}},
         {"一二三，四", 3, {"一二", "三，四"}},

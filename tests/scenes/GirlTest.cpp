@@ -506,3 +506,32 @@ TEST_F(GirlTest, EveryLineOfEveryShippedGirlSitsInsideTheTalkBalloon) {
     }
     director()->getFileUtils().clearMissedLookups();  // the stand-in voice
 }
+
+// Her hair clears the header, her face the talk balloon; the intimacy caption clears the gauge.
+TEST_F(GirlTest, EveryGirlStandsBetweenTheHeaderAndTheBalloon) {
+    launchGirl(girlSave(), true);
+    const engine::Node* header = find({Girl::kTagHeader});
+    const auto* balloon = dynamic_cast<const engine::Sprite*>(find({Girl::kTagBalloon}));
+    ASSERT_TRUE(header && balloon);
+    const float headerBottom = header->getBoundingBox().getMinY();
+    const engine::Vec2 at = find({Girl::kTagGirlBase})->getPosition();
+    for (int g = 0; g < DataManager::kGirlCount; ++g) {
+        for (int face = 0; face <= 5; ++face) {
+            auto picture = engine::Sprite::create(numbered("girl/sp_girl_%02d_%d.png", g, face));
+            ASSERT_TRUE(picture);
+            picture->setPosition(at);
+            const engine::Rect box = picture->getBoundingBox();
+            int hidden = 0;
+            for (float y = box.getMinY(); y < box.getMaxY(); y += 2)
+                for (float x = box.getMinX(); x < box.getMaxX(); x += 2) {
+                    // The base picture goes on under the balloon (her shoulders); a face may not.
+                    const bool covered =
+                        y >= headerBottom || (face != 0 && textonpicture::pixelAt(*balloon, {x, y}).a > 0);
+                    if (covered && textonpicture::pixelAt(*picture, {x, y}).a > 0) ++hidden;
+                }
+            EXPECT_EQ(hidden, 0) << "girl " << g << " face " << face;
+        }
+    }
+    EXPECT_FALSE(find({Girl::kTagIntimacyCaption})->getBoundingBox().intersectsRect(
+        find({Girl::kTagBarFrame})->getBoundingBox()));
+}

@@ -14,6 +14,18 @@ namespace {
 const Rgb kPlate(115, 55, 80);
 const Rgb kWindow(60, 40, 50);
 
+// A dark balloon whose tail points up at `tailAt` (a fraction of the width).
+void upBalloon(const Canvas& c, double inset, double top, double radius, double line, double tailAt, double tailHalf) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    roundRect(cr, inset, top, w - 2 * inset, h - top - inset, radius);
+    fillOutline(cr, kPlate, line, pal::pink);
+    cairo_move_to(cr, w * tailAt - tailHalf, top + 2);
+    cairo_line_to(cr, w * tailAt, 2);
+    cairo_line_to(cr, w * tailAt + tailHalf, top + 2);
+    fillOutline(cr, kPlate, 0, kPlate);
+}
+
 void present(const Canvas& c, int id, double cx, double cy, double s) {
     cairo_t* cr = c.cr();
     switch (id) {
@@ -185,7 +197,7 @@ void addGirlRecipes(Recipes& r) {
         int id = m.number(1), face = m.number(2);
         // On the girl screen the header covers the picture's top 56 points and the talk balloon
         // everything from 265 down: her hair and face stay between the two.
-        const double w = c.width() * 0.765, x = (c.width() - w) / 2, y = 30, h = c.height() - y;
+        const double w = c.width() * 0.665, x = (c.width() - w) / 2, y = 24, h = c.height() - y;
         drawGirl(c, id, face, x, y, w, h);
         if (face != 0) {  // faces other than 0 only carry the face, drawn over the base picture
             double cx, cy, rx, ry;
@@ -282,15 +294,8 @@ void addGirlRecipes(Recipes& r) {
         title(c, "点击开始", w / 2, h - 50, 30, pal::white, pal::redDark);
     });
     r.add(R"(girl/sp_girl_talk\.png)", [](const Canvas& c, const Match&) {
-        cairo_t* cr = c.cr();
-        double w = c.width(), h = c.height();
         // Dark and opaque: her white text reads on it and nothing behind shows through.
-        roundRect(cr, 4, 16, w - 8, h - 20, 30);
-        fillOutline(cr, kPlate, 4, pal::pink);
-        cairo_move_to(cr, w * 0.5 - 16, 18);
-        cairo_line_to(cr, w * 0.5, 2);
-        cairo_line_to(cr, w * 0.5 + 16, 18);
-        fillOutline(cr, kPlate, 0, kPlate);
+        upBalloon(c, 4, 16, 30, 4, 0.5, 16);
     });
     r.add(R"(girl/sp_girl_item_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
         double w = c.width(), h = c.height();
@@ -378,17 +383,10 @@ void addGirlRecipes(Recipes& r) {
         c.text(m.number(2) == 0 ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
     });
     r.add(R"(girlbook/sp_girl_list_balloon\.png)", [](const Canvas& c, const Match&) {
-        // The book text is centred 120 points above the balloon's lower edge, starts 10 points
-        // right of the frame's inner edge and runs at most two lines: the body fills the frame's
-        // width and reaches well above the text, the tail points up at her portrait.
-        cairo_t* cr = c.cr();
-        const double w = c.width(), h = c.height();
-        roundRect(cr, 3, 22, w - 6, h - 26, 18);
-        fillOutline(cr, kPlate, 3, pal::pink);
-        cairo_move_to(cr, w * 0.75 - 14, 24);
-        cairo_line_to(cr, w * 0.75, 4);
-        cairo_line_to(cr, w * 0.75 + 14, 24);
-        fillOutline(cr, kPlate, 0, kPlate);
+        // The book text (at most two lines) is centred 120 points above the balloon's lower edge
+        // and starts 40 points from the screen's left: the body spans the frame's inside and
+        // reaches well above the text; the tail points up at her portrait.
+        upBalloon(c, 3, 22, 18, 3, 0.75, 14);
     });
 }
 
