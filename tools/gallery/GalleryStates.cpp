@@ -194,7 +194,7 @@ void miniGame(Stage& s, const GalleryWalk::Snap& snap) {
     Game* g = s.game();
     if (!g) return;
     g->showYaruki();
-    s.wait(0.5);
+    s.wait(2.5);  // slid in, and the start banner gone
     engine::Node* window = nullptr;
     for (const auto& c : g->getChildren())
         if (c->getTag() == Game::kTagWindow) window = c.get();
@@ -278,7 +278,7 @@ void history(Stage& s, const GalleryWalk::Snap& snap) {
         c->showCustomerWindow(1);
         s.wait(0.5);
         snap("customer-window");
-        if (auto* w = c->getChildByTag(Customer::kTagWindow)) w->removeFromParent();
+        if (auto* w = s.find({History::kTagWindow})) w->removeFromParent();
     }
     if (auto* view = findType<engine::ScrollView>(h)) {
         s.host().swipe({320, 300}, {320, 1000}, 0.3);

@@ -1,0 +1,93 @@
+// Things the player taps (buttons, menu items, a seated customer's head band) must show at
+// least 80% of their drawn area and lie wholly on the 640-point screen. Only what is in front
+// of the topmost veil counts: the rest is behind a window and cannot be tapped now. Text drawn
+// over a button does not hide it; an item a scroll view clips is seen by scrolling.
+#include <sstream>
+
+#include "Mob.h"
+#include "Screen.h"
+#include "engine/Button.h"
+#include "engine/MenuItem.h"
+
+namespace {
+
+constexpr float kMinVisible = 0.8f;
+constexpr float kHeadBand = 0.35f;  // the top of a customer's picture: the head
+
+bool isTappable(const engine::Node* n) {
+    return dynamic_cast<const engine::MenuItem*>(n) || dynamic_cast<const engine::Button*>(n) ||
+           dynamic_cast<const Mob*>(n);
+}
+
+void collect(const engine::Node* n, std::vector<const engine::Node*>& out) {
+    if (!n->isVisible()) return;
+    if (isTappable(n)) {
+        out.push_back(n);
+        return;  // a toggle's or item's own pictures are part of it
+    }
+    for (const auto& c : n->getChildren()) collect(c.get(), out);
+}
+
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
+    if (a.size.width <= 0) return b;
+    float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
+}
+
+void checkOne(const Screen& screen, const engine::Node* tappable, std::vector<Finding>& out) {
+    const auto& pieces = screen.drawn.pieces();
+    std::vector<size_t> own;
+    bool clipped = false;
+    engine::Rect box, whole;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!Screen::isWithin(pieces[i].node, tappable) || dynamic_cast<const engine::Label*>(pieces[i].node)) continue;
+        if (i < screen.activeFrom) return;  // behind a veil
+        own.push_back(i);
+        box = unite(box, pieces[i].worldBox);
+        const engine::Rect full = pieces[i].toWorld.applyToRect(pieces[i].quad.rect);
+        whole = unite(whole, full);
+        if (pieces[i].clip && (full.getMinX() < pieces[i].clip->getMinX() - 1 || full.getMaxX() > pieces[i].clip->getMaxX() + 1 ||
+                               full.getMinY() < pieces[i].clip->getMinY() - 1 || full.getMaxY() > pieces[i].clip->getMaxY() + 1))
+            clipped = true;
+    }
+    if (own.empty() || clipped) return;
+    if (dynamic_cast<const Mob*>(tappable)) box = {box.getMinX(), box.getMaxY() - box.size.height * kHeadBand, box.size.width, box.size.height * kHeadBand};
+    size_t drawnPoints = 0, hidden = 0;
+    const engine::Node* cover = nullptr;
+    for (float y = std::floor(box.getMinY()) + Screen::kStep / 2; y < box.getMaxY(); y += Screen::kStep) {
+        for (float x = std::floor(box.getMinX()) + Screen::kStep / 2; x < box.getMaxX(); x += Screen::kStep) {
+            int hit = -1;
+            for (size_t i : own)
+                if (pieces[i].alphaAt({x, y}) >= Screen::kOpaque) hit = int(i);
+            if (hit < 0) continue;
+            ++drawnPoints;
+            if (!screen.coveredAfter({x, y}, size_t(hit), tappable)) continue;
+            ++hidden;
+            for (size_t k = size_t(hit) + 1; !cover && k < pieces.size(); ++k)
+                if (!Screen::isWithin(pieces[k].node, tappable) && !dynamic_cast<const engine::Label*>(pieces[k].node) &&
+                    pieces[k].alphaAt({x, y}) >= Screen::kOpaque)
+                    cover = pieces[k].node;
+        }
+    }
+    if (drawnPoints > 0 && 1 - float(hidden) / float(drawnPoints) < kMinVisible) {
+        std::ostringstream numbers;
+        numbers << int(100 - 100.f * float(hidden) / float(drawnPoints)) << "% visible (" << hidden << " of " << drawnPoints
+                << " points hidden, first by " << Screen::pathOf(cover) << ")";
+        out.push_back(screen.finding("tappable-hidden", tappable, numbers.str()));
+    }
+    if (whole.getMinX() < -0.5f || whole.getMaxX() > Screen::kWidth + 0.5f || whole.getMinY() < -0.5f ||
+        whole.getMaxY() > Screen::kHeight + 0.5f) {
+        std::ostringstream numbers;
+        numbers << "lies partly off the screen: x " << whole.getMinX() << " to " << whole.getMaxX() << ", y "
+                << whole.getMinY() << " to " << whole.getMaxY();
+        out.push_back(screen.finding("tappable-off-screen", tappable, numbers.str()));
+    }
+}
+
+}  // namespace
+
+void checkTappables(const Screen& screen, std::vector<Finding>& out) {
+    std::vector<const engine::Node*> tappables;
+    for (const auto& c : screen.root->getChildren()) collect(c.get(), tappables);
+    for (const auto* t : tappables) checkOne(screen, t, out);
+}
