@@ -13,6 +13,7 @@ namespace {
 // Dark backings for white text: talk balloons and plates, and the girl book's window.
 const Rgb kPlate(115, 55, 80);
 const Rgb kWindow(60, 40, 50);
+const Rgb kRose(192, 56, 104);  // white text on it still reads at 4.5:1
 
 // A dark balloon whose tail points up at `tailAt` (a fraction of the width).
 void upBalloon(const Canvas& c, double inset, double top, double radius, double line, double tailAt, double tailHalf) {
@@ -316,7 +317,8 @@ void addGirlRecipes(Recipes& r) {
         sparkle(c, c.width() * 0.85, c.height() * 0.2, 12, pal::yellow);
     });
     r.add(R"(girl/sp_girl_item_button_(0|1)\.png)", [](const Canvas& c, const Match& m) {
-        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? pal::pink : pal::grey, "", 0);
+        // Deep enough for the white caption 赠送 laid over it.
+        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? kRose : pal::grey.darker(0.3), "", 0);
     });
     r.add(R"(girl/window_waku\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -337,7 +339,8 @@ void addGirlRecipes(Recipes& r) {
     // girl book
     r.add(R"(girlbook/sp_girl_heartbg\.png)", [](const Canvas& c, const Match&) { heartPattern(c, Rgb(240, 160, 190)); });
     r.add(R"(girlbook/sp_girl_list_icon_bg\.png)", [](const Canvas& c, const Match&) {
-        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, pal::pink, pal::outline, 5);
+        // Deep enough for the white title and count at its top.
+        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kRose, pal::outline, 5);
         roundRect(c.cr(), 30, 130, c.width() - 60, c.height() - 160, 16);
         c.set(pal::white, 0.5);
         cairo_fill(c.cr());
