@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 
 #include <SDL_image.h>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -35,6 +36,13 @@ SDL_Surface* renderWithoutText(engine::HeadlessHost& host, engine::Scene& scene)
 std::vector<Finding> checkLayout(const std::string& state, engine::HeadlessHost& host, engine::Scene& scene) {
     Screen screen(state, scene);
     screen.withoutText.reset(renderWithoutText(host, scene));
+    if (const char* debug = std::getenv("BEEFBOWL_GALLERY_PIECES"); debug && state == debug) {
+        for (size_t i = 0; i < screen.drawn.pieces().size(); ++i) {
+            const auto& p = screen.drawn.pieces()[i];
+            std::cerr << i << (i < screen.activeFrom ? " behind " : " ") << Screen::pathOf(p.node) << " box " << p.worldBox.getMinX()
+                      << "," << p.worldBox.getMinY() << " " << p.worldBox.size.width << "x" << p.worldBox.size.height << "\n";
+        }
+    }
     std::vector<Finding> findings;
     checkTextInContainer(screen, findings);
     checkOverlaps(screen, findings);

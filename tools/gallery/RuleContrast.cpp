@@ -1,6 +1,7 @@
 // Text against the pixels behind it: WCAG contrast of at least 4.5:1, 3:1 for text of size
-// 40 and up. An outline is part of the text: at each point the better of fill and outline
-// counts. The median over the text's visible ink decides.
+// 40 and up. An outline is part of the text: each ink point is measured in the colour drawn
+// there, fill or outline, so a thick outline carries the text and a hairline does not. The
+// median over the text's visible ink decides.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,29 +29,21 @@ std::string hex(double r, double g, double b) {
 }  // namespace
 
 void checkContrast(const Screen& screen, std::vector<Finding>& out) {
+    const auto& pieces = screen.drawn.pieces();
     for (const auto& text : screen.texts) {
         const engine::Label* l = text.label;
         if (l->isCharMap()) continue;  // a picture of digits carries its own colours
-        const engine::Color3B tint = l->getDisplayedColor();
-        const double opacity = l->getDisplayedOpacity() / 255.0;
-        // The fill, and the outline where there is one: whichever stands out more is what reads.
-        std::vector<engine::Color4B> colours = {l->getTextColor()};
-        if (l->getOutlineWidth() > 0) colours.push_back(l->getOutlineColor());
         std::vector<double> ratios;
         double br = 0, bg = 0, bb = 0;
         for (engine::Vec2 p : text.ink) {
             if (screen.coveredAfter(p, text.piece, l)) continue;
+            // The colour the text is drawn in here, fill or outline, over what lies behind.
+            const engine::Color4B ink = pieces[text.piece].colorAt(p);
             const engine::Color3B back = screen.backgroundAt(p);
-            const double backLuminance = luminance(back.r, back.g, back.b);
-            double best = 1;
-            for (const auto& c : colours) {
-                // Where the text is only partly opaque, what shows is text over background.
-                const double a = opacity * c.a / 255.0;
-                auto mix = [&](uint8_t ink, uint8_t tintPart, uint8_t under) { return ink * tintPart / 255.0 * a + under * (1 - a); };
-                best = std::max(best, ratio(luminance(mix(c.r, tint.r, back.r), mix(c.g, tint.g, back.g), mix(c.b, tint.b, back.b)),
-                                            backLuminance));
-            }
-            ratios.push_back(best);
+            const double a = ink.a / 255.0;
+            auto over = [a](uint8_t top, uint8_t under) { return top * a + under * (1 - a); };
+            ratios.push_back(ratio(luminance(over(ink.r, back.r), over(ink.g, back.g), over(ink.b, back.b)),
+                                   luminance(back.r, back.g, back.b)));
             br += back.r, bg += back.g, bb += back.b;
         }
         if (ratios.empty()) continue;
@@ -62,11 +55,12 @@ void checkContrast(const Screen& screen, std::vector<Finding>& out) {
         const double n = double(ratios.size());
         std::ostringstream numbers;
         numbers.precision(2);
-        numbers << std::fixed << Screen::quoted(l) << " has contrast " << median << ":1, needs " << needed
-                << ":1 (text " << hex(l->getTextColor().r, l->getTextColor().g, l->getTextColor().b);
+        numbers << std::fixed << Screen::quoted(l) << " has contrast " << median << ":1, needs " << needed << ":1 (text "
+                << hex(l->getTextColor().r, l->getTextColor().g, l->getTextColor().b);
         if (l->getOutlineWidth() > 0)
-            numbers << ", outline " << hex(l->getOutlineColor().r, l->getOutlineColor().g, l->getOutlineColor().b);
-        numbers << ", opacity " << opacity << ", on about " << hex(br / n, bg / n, bb / n) << ", size " << l->getFontSize() * scale << ")";
+            numbers << ", outline " << hex(l->getOutlineColor().r, l->getOutlineColor().g, l->getOutlineColor().b) << " "
+                    << l->getOutlineWidth() << " px";
+        numbers << ", on about " << hex(br / n, bg / n, bb / n) << ", size " << l->getFontSize() * scale << ")";
         out.push_back(screen.finding("contrast", l, numbers.str()));
     }
 }

@@ -1,8 +1,10 @@
 // Findings name both nodes, "LABEL|OTHER", so an allowed pair excuses nothing else.
 // Labels over each other, and a label over a picture that is not its own background: the
 // picture right behind some of its ink is neither its container (an ancestor) nor one that
-// lies behind all of its ink; or a picture drawn over part of it.
+// lies behind all of its ink (nor, for text on a window, anything showing through the veil);
+// or a picture drawn over part of it.
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Screen.h"
@@ -39,30 +41,30 @@ void labelOverPictures(const Screen& screen, std::vector<Finding>& out) {
     const auto& pieces = screen.drawn.pieces();
     for (const auto& text : screen.texts) {
         std::map<const engine::Node*, size_t> behind;  // picture node -> ink points it is right behind
-        size_t covered = 0;
-        const engine::Node* cover = nullptr;
+        std::map<const engine::Node*, size_t> covers;
+        // Pictures of the screen behind a window's veil (not the veil itself) are never the
+        // text's background.
+        std::set<const engine::Node*> throughVeil;
         for (engine::Vec2 p : text.ink) {
             int i = screen.pieceBehind(p, text.piece);
             if (i >= 0) ++behind[pieces[size_t(i)].node];
-            if (screen.coveredAfter(p, text.piece, text.label)) {
-                ++covered;
-                for (size_t k = text.piece + 1; !cover && k < pieces.size(); ++k)
-                    if (!Screen::isWithin(pieces[k].node, text.label) && pieces[k].alphaAt(p) >= Screen::kOpaque)
-                        cover = pieces[k].node;
-            }
+            if (i >= 0 && size_t(i) + 1 < screen.activeFrom) throughVeil.insert(pieces[size_t(i)].node);
+            if (const engine::Node* cover = screen.coverAt(p, text.piece, text.label)) ++covers[cover];
         }
         for (const auto& [node, count] : behind) {
             // Behind (nearly) all of the ink it is the text's background; behind a few points
             // only, an edge the text touches.
-            if (count + kMinPoints > text.ink.size() || count < kMinPoints || Screen::isWithin(text.label, node)) continue;
+            const bool background = count + kMinPoints > text.ink.size() && !throughVeil.count(node);
+            if (background || count < kMinPoints || Screen::isWithin(text.label, node)) continue;
             std::ostringstream numbers;
-            numbers << Screen::quoted(text.label) << " lies partly over " << Screen::pathOf(node) << " (" << count << " of "
-                    << text.ink.size() << " ink points)";
+            numbers << Screen::quoted(text.label) << " lies over " << Screen::pathOf(node) << " (" << count << " of "
+                    << text.ink.size() << " ink points" << (throughVeil.count(node) ? ", seen through the veil" : "") << ")";
             out.push_back({screen.state, "label-over-picture", Screen::pathOf(text.label) + "|" + Screen::pathOf(node), numbers.str()});
         }
-        if (covered >= kMinPoints) {
+        for (const auto& [cover, count] : covers) {
+            if (count < kMinPoints) continue;
             std::ostringstream numbers;
-            numbers << Screen::quoted(text.label) << " is drawn over by " << Screen::pathOf(cover) << " at " << covered << " of "
+            numbers << Screen::quoted(text.label) << " is drawn over by " << Screen::pathOf(cover) << " at " << count << " of "
                     << text.ink.size() << " ink points";
             out.push_back({screen.state, "label-covered", Screen::pathOf(text.label) + "|" + Screen::pathOf(cover), numbers.str()});
         }

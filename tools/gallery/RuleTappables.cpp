@@ -1,13 +1,16 @@
 // Things the player taps (buttons, menu items, a seated customer's head band) must show at
 // least 80% of their drawn area and lie wholly on the 640-point screen. Only what is in front
 // of the topmost veil counts: the rest is behind a window and cannot be tapped now. Text drawn
-// over a button does not hide it; an item a scroll view clips is seen by scrolling.
+// over a button does not hide it; an item a scroll view clips is seen by scrolling, unless
+// the view cannot scroll any further that way.
+#include <map>
 #include <sstream>
 
 #include "Mob.h"
 #include "Screen.h"
 #include "engine/Button.h"
 #include "engine/MenuItem.h"
+#include "engine/ScrollView.h"
 
 namespace {
 
@@ -34,6 +37,26 @@ engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
     return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
 }
 
+// An item its scroll view cuts is seen by scrolling, unless the view is scrolled as far as it
+// goes that way already.
+void cutAtScrollEnd(const Screen& screen, const engine::Node* tappable, const engine::Rect& whole, std::vector<Finding>& out) {
+    const engine::ScrollView* view = nullptr;
+    for (const engine::Node* n = tappable->getParent(); n && !view; n = n->getParent())
+        view = dynamic_cast<const engine::ScrollView*>(n);
+    if (!view) return;
+    const engine::Rect v = view->getViewRectInWorld();
+    const engine::Vec2 at = view->getContentOffset(), lo = view->minContainerOffset(), hi = view->maxContainerOffset();
+    const bool stuck = (whole.getMinY() < v.getMinY() - 1 && at.y >= hi.y - 0.5f) ||
+                       (whole.getMaxY() > v.getMaxY() + 1 && at.y <= lo.y + 0.5f) ||
+                       (whole.getMinX() < v.getMinX() - 1 && at.x >= hi.x - 0.5f) ||
+                       (whole.getMaxX() > v.getMaxX() + 1 && at.x <= lo.x + 0.5f);
+    if (!stuck || !whole.intersectsRect(v)) return;
+    std::ostringstream numbers;
+    numbers << "cut by its scroll view at the end of scrolling: y " << whole.getMinY() << " to " << whole.getMaxY()
+            << ", view y " << v.getMinY() << " to " << v.getMaxY();
+    out.push_back(screen.finding("tappable-cut-by-scroll", tappable, numbers.str()));
+}
+
 void checkOne(const Screen& screen, const engine::Node* tappable, std::vector<Finding>& out) {
     const auto& pieces = screen.drawn.pieces();
     std::vector<size_t> own;
@@ -50,10 +73,14 @@ void checkOne(const Screen& screen, const engine::Node* tappable, std::vector<Fi
                                full.getMinY() < pieces[i].clip->getMinY() - 1 || full.getMaxY() > pieces[i].clip->getMaxY() + 1))
             clipped = true;
     }
-    if (own.empty() || clipped) return;
+    if (own.empty()) return;
+    if (clipped) {
+        cutAtScrollEnd(screen, tappable, whole, out);
+        return;
+    }
     if (dynamic_cast<const Mob*>(tappable)) box = {box.getMinX(), box.getMaxY() - box.size.height * kHeadBand, box.size.width, box.size.height * kHeadBand};
     size_t drawnPoints = 0, hidden = 0;
-    const engine::Node* cover = nullptr;
+    std::map<const engine::Node*, size_t> covers;
     for (float y = std::floor(box.getMinY()) + Screen::kStep / 2; y < box.getMaxY(); y += Screen::kStep) {
         for (float x = std::floor(box.getMinX()) + Screen::kStep / 2; x < box.getMaxX(); x += Screen::kStep) {
             int hit = -1;
@@ -63,16 +90,13 @@ void checkOne(const Screen& screen, const engine::Node* tappable, std::vector<Fi
             ++drawnPoints;
             if (!screen.coveredAfter({x, y}, size_t(hit), tappable)) continue;
             ++hidden;
-            for (size_t k = size_t(hit) + 1; !cover && k < pieces.size(); ++k)
-                if (!Screen::isWithin(pieces[k].node, tappable) && !dynamic_cast<const engine::Label*>(pieces[k].node) &&
-                    pieces[k].alphaAt({x, y}) >= Screen::kOpaque)
-                    cover = pieces[k].node;
+            ++covers[screen.coverAt({x, y}, size_t(hit), tappable)];
         }
     }
     if (drawnPoints > 0 && 1 - float(hidden) / float(drawnPoints) < kMinVisible) {
         std::ostringstream numbers;
         numbers << int(100 - 100.f * float(hidden) / float(drawnPoints)) << "% visible (" << hidden << " of " << drawnPoints
-                << " points hidden, first by " << Screen::pathOf(cover) << ")";
+                << " points hidden, most by " << Screen::pathOf(mostOf(covers)) << ")";
         out.push_back(screen.finding("tappable-hidden", tappable, numbers.str()));
     }
     if (whole.getMinX() < -0.5f || whole.getMaxX() > Screen::kWidth + 0.5f || whole.getMinY() < -0.5f ||

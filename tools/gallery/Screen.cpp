@@ -12,8 +12,10 @@ namespace {
 // veil, a help picture, a full-screen background.
 bool isVeil(const engine::Piece& p) {
     const engine::Rect& b = p.worldBox;
-    return b.size.width * b.size.height >= 0.95f * Screen::kWidth * Screen::kHeight &&
-           p.alphaAt({b.getMidX(), b.getMidY()}) >= 100 / 255.f;
+    const float x0 = std::max(0.f, b.getMinX()), x1 = std::min(Screen::kWidth, b.getMaxX());
+    const float y0 = std::max(0.f, b.getMinY()), y1 = std::min(Screen::kHeight, b.getMaxY());
+    return x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= 0.95f * Screen::kWidth * Screen::kHeight &&
+           p.alphaAt({(x0 + x1) / 2, (y0 + y1) / 2}) >= 100 / 255.f;
 }
 
 }  // namespace
@@ -73,19 +75,27 @@ int Screen::pieceBehind(engine::Vec2 p, size_t before) const {
     const auto& pieces = drawn.pieces();
     for (size_t i = std::min(before, pieces.size()); i-- > 0;) {
         if (dynamic_cast<const engine::Label*>(pieces[i].node)) continue;
-        if (pieces[i].alphaAt(p) >= kOpaque) return int(i);
+        if (pieces[i].alphaAt(p) >= kSolid) return int(i);
     }
     return -1;
 }
 
-bool Screen::coveredAfter(engine::Vec2 p, size_t after, const engine::Node* own) const {
+const engine::Node* Screen::coverAt(engine::Vec2 p, size_t after, const engine::Node* own) const {
     const auto& pieces = drawn.pieces();
-    for (size_t i = after + 1; i < pieces.size(); ++i) {
+    for (size_t i = pieces.size(); i-- > after + 1;) {
         const engine::Piece& piece = pieces[i];
         if (dynamic_cast<const engine::Label*>(piece.node) || isWithin(piece.node, own)) continue;
-        if (piece.alphaAt(p) >= kOpaque) return true;
+        if (piece.alphaAt(p) >= kOpaque) return piece.node;
     }
-    return false;
+    return nullptr;
+}
+
+const engine::Node* mostOf(const std::map<const engine::Node*, size_t>& counts) {
+    const engine::Node* most = nullptr;
+    size_t best = 0;
+    for (const auto& [node, n] : counts)
+        if (n > best) most = node, best = n;
+    return most;
 }
 
 engine::Color3B Screen::backgroundAt(engine::Vec2 p) const {

@@ -3,6 +3,7 @@
 // of the topmost veil (what the player can use now), the labels among them with their ink,
 // and the screen rendered without any text (what lies behind the text).
 #include <SDL.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct Screen {
     static constexpr float kStep = 2;  // sample grid, in points
     // Opaque enough to hide what lies behind, or to count as the text's ink.
     static constexpr float kOpaque = 0.5f;
+    // Opaque enough that text on it reads against it alone (a modal's veil is not).
+    static constexpr float kSolid = 0.75f;
 
     struct Text {
         const engine::Label* label = nullptr;
@@ -40,13 +43,19 @@ struct Screen {
     Finding finding(const char* rule, const engine::Node* node, const std::string& numbers) const {
         return {state, rule, pathOf(node), numbers};
     }
-    // The topmost piece drawn before `before` that hides what is behind it at p, or -1.
+    // The topmost piece drawn before `before` that is solid at p (what text there is read
+    // against), or -1.
     int pieceBehind(engine::Vec2 p, size_t before) const;
-    // Whether a piece drawn after `after`, not part of `own`'s subtree and not text, hides p.
-    bool coveredAfter(engine::Vec2 p, size_t after, const engine::Node* own) const;
+    // The topmost node drawn after `after`, not part of `own`'s subtree and not text, that
+    // hides p; null when none does.
+    const engine::Node* coverAt(engine::Vec2 p, size_t after, const engine::Node* own) const;
+    bool coveredAfter(engine::Vec2 p, size_t after, const engine::Node* own) const { return coverAt(p, after, own); }
     // The colour of the screen without text at a point (y up).
     engine::Color3B backgroundAt(engine::Vec2 p) const;
 };
+
+// The node that accounts for the most points in a count.
+const engine::Node* mostOf(const std::map<const engine::Node*, size_t>& counts);
 
 // The rules, one a file. Each appends what it finds.
 void checkTextInContainer(const Screen& screen, std::vector<Finding>& out);

@@ -20,8 +20,11 @@ struct Piece {
     Rect worldBox;      // axis-aligned bounds on the screen, clipped
     std::optional<Rect> clip;
 
-    // Opacity (0..1) of this piece at a screen point, texture and colour counted.
-    float alphaAt(Vec2 world) const;
+    // The colour this piece draws at a point (texel times the quad's colour, straight alpha);
+    // fully transparent off the piece.
+    Color4B colorAt(Vec2 world) const;
+    // Opacity (0..1) of this piece at a point, texture and colour counted.
+    float alphaAt(Vec2 world) const { return colorAt(world).a / 255.f; }
     bool isPicture() const { return quad.texture != nullptr; }
 };
 

@@ -17,26 +17,28 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-uint8_t texelAlpha(const Texture& texture, int x, int y) {
+Color4B texel(const Texture& texture, int x, int y) {
     SDL_Surface* s = texture.getSurface();
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
     const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
     Uint32 pixel = 0;
     std::memcpy(&pixel, row + size_t(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
     Uint8 r, g, b, a;
     SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
-    return a;
+    return {r, g, b, a};
 }
+
+uint8_t times(uint8_t a, uint8_t b) { return uint8_t(unsigned(a) * b / 255); }
 
 }  // namespace
 
-float Piece::alphaAt(Vec2 world) const {
-    if (!worldBox.containsPoint(world)) return 0;
+Color4B Piece::colorAt(Vec2 world) const {
+    const Color4B none{0, 0, 0, 0};
+    if (!worldBox.containsPoint(world)) return none;
     const Vec2 p = fromWorld.apply(world);
     const Rect& r = quad.rect;
-    if (!r.containsPoint(p) || r.size.width <= 0 || r.size.height <= 0) return 0;
-    float alpha = quad.color.a / 255.f;
-    if (!quad.texture) return alpha;
+    if (!r.containsPoint(p) || r.size.width <= 0 || r.size.height <= 0) return none;
+    if (!quad.texture) return quad.color;
     // Where the point falls in the picture, (0, 0) its top left corner.
     float u = (p.x - r.getMinX()) / r.size.width, v = (r.getMaxY() - p.y) / r.size.height;
     if (quad.flipX) u = 1 - u;
@@ -50,7 +52,8 @@ float Piece::alphaAt(Vec2 world) const {
         tx = int(s.getMinX() + u * s.size.width);
         ty = int(s.getMinY() + v * s.size.height);
     }
-    return alpha * texelAlpha(*quad.texture, tx, ty) / 255.f;
+    const Color4B t = texel(*quad.texture, tx, ty);
+    return {times(t.r, quad.color.r), times(t.g, quad.color.g), times(t.b, quad.color.b), times(t.a, quad.color.a)};
 }
 
 DrawList::DrawList(const Node& root) { walk(root, AffineTransform::identity()); }
