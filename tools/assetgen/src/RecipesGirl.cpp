@@ -339,8 +339,8 @@ void addGirlRecipes(Recipes& r) {
     // girl book
     r.add(R"(girlbook/sp_girl_heartbg\.png)", [](const Canvas& c, const Match&) { heartPattern(c, Rgb(240, 160, 190)); });
     r.add(R"(girlbook/sp_girl_list_icon_bg\.png)", [](const Canvas& c, const Match&) {
-        // Deep enough for the white title and count at its top.
-        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kRose, pal::outline, 5);
+        // Dark like the plates of the girl screen, for the white title and count at its top.
+        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kPlate, pal::pink, 5);
         roundRect(c.cr(), 30, 130, c.width() - 60, c.height() - 160, 16);
         c.set(pal::white, 0.5);
         cairo_fill(c.cr());
