@@ -2,7 +2,8 @@
 // least 80% of their drawn area and lie wholly on the 640-point screen. Only what is in front
 // of the topmost veil counts: the rest is behind a window and cannot be tapped now. Text drawn
 // over a button does not hide it; an item a scroll view clips is seen by scrolling, unless
-// the view cannot scroll any further that way.
+// the view cannot scroll any further that way. A hidden thing's finding names what hides most
+// of it, "TAPPABLE|COVER".
 #include <map>
 #include <sstream>
 
@@ -97,7 +98,7 @@ void checkOne(const Screen& screen, const engine::Node* tappable, std::vector<Fi
         std::ostringstream numbers;
         numbers << int(100 - 100.f * float(hidden) / float(drawnPoints)) << "% visible (" << hidden << " of " << drawnPoints
                 << " points hidden, most by " << Screen::pathOf(mostOf(covers)) << ")";
-        out.push_back(screen.finding("tappable-hidden", tappable, numbers.str()));
+        out.push_back({screen.state, "tappable-hidden", Screen::pathOf(tappable) + "|" + Screen::pathOf(mostOf(covers)), numbers.str()});
     }
     if (whole.getMinX() < -0.5f || whole.getMaxX() > Screen::kWidth + 0.5f || whole.getMinY() < -0.5f ||
         whole.getMaxY() > Screen::kHeight + 0.5f) {
