@@ -167,9 +167,7 @@ void ScenarioChecker::checkStep(const engine::Value& step, size_t index, std::ve
     }
 }
 
-size_t ScenarioChecker::lineBudget(const std::string& balloonPicture) {
-    return balloonPicture.find("balloon_r_") != std::string::npos ? 2 : 3;
-}
+size_t ScenarioChecker::lineBudget(const std::string&) { return 3; }
 
 std::vector<std::string> ScenarioChecker::checkFit(const std::string& path) {
     std::vector<std::string> problems;

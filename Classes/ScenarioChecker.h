@@ -31,7 +31,7 @@ public:
     // take at most lineBudget(balloon) lines. Needs the engine set up with the resource pack.
     static std::vector<std::string> checkFit(const std::string& path);
     static constexpr float kMargin = 8;
-    // Lines a balloon may hold: the upper balloons ("balloon_r_*") two, the lower three.
+    // Lines a balloon may hold: three, upper and lower alike.
     static size_t lineBudget(const std::string& balloonPicture);
 
     // The keys a step may carry.

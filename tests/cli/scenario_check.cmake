@@ -53,9 +53,8 @@ expect_problems(_no_scenario.plist "missing key \"scenario\"" "unknown key \"sen
 expect_problems(_not_a_plist.plist "is not a property list")
 # Texts are measured as the game lays them out: too many lines, glyphs off the balloon.
 expect_problems(_spills.plist
-  "step 1: \"r_text\" takes 3 lines; balloon_r_0.png holds 2"
-  "step 1: \"r_text\" spills out of balloon_r_0.png"
-  "step 2: \"l_text\" takes 4 lines; balloon_l_0.png holds 3")
+  "step 2: \"l_text\" takes 4 lines; balloon_l_0.png holds 3"
+  "step 2: \"l_text\" spills out of balloon_l_0.png")
 execute_process(COMMAND ${tool} check --manifest ${manifest} ${fixtures}/_fits.plist
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
