@@ -130,8 +130,10 @@ void addCollectionRecipes(Recipes& r) {
         double w = c.width(), h = c.height();
         button(c, 0, 0, w, h, pal::blue, "合作店铺 去看看 ▶", 20);
     });
+    // The section caption and its count stand at the bar's lower edge and below it: the ribbon
+    // runs across the picture's top, the lower band stays clear for the text.
     r.add(R"(history/collection_titlebar\.png)", [](const Canvas& c, const Match&) {
-        ribbon(c, 2, 4, c.width() - 4, c.height() - 8, pal::red);
+        ribbon(c, 2, 2, c.width() - 4, 18, pal::red);
     });
     r.add(R"(history/collection_tab_(\d)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();
@@ -140,15 +142,18 @@ void addCollectionRecipes(Recipes& r) {
         int sel = m.number(1);
         for (int i = 0; i < 3; ++i) {
             if (i == sel) continue;
-            roundRect(cr, centres[i] - 70, 20, 140, h - 30, 16);
+            roundRect(cr, centres[i] - 70, 4, 140, h - 14, 16);
             fillOutline(cr, pal::woodDark, 3, pal::outline);
         }
         cairo_rectangle(cr, 0, h - 40, w, 40);
         fillOutline(cr, pal::red, 3, pal::outline);
-        roundRect(cr, centres[sel] - 76, 6, 152, h - 20, 16);
-        fillOutline(cr, pal::orange, 4, pal::outline);
+        // The tab titles are white labels reaching near the picture's top: the tabs rise to it,
+        // and the selected one is a deeper orange so its white title reads.
+        const Rgb selected(222, 104, 24);
+        roundRect(cr, centres[sel] - 76, 2, 152, h - 16, 16);
+        fillOutline(cr, selected, 4, pal::outline);
         cairo_rectangle(cr, centres[sel] - 74, h - 42, 148, 30);
-        c.set(pal::orange);
+        c.set(selected);
         cairo_fill(cr);
     });
     r.add(R"(history/collection_(next|back)\.png)", [](const Canvas& c, const Match& m) {
