@@ -1,6 +1,7 @@
 // Shop rules: coins, prices and costs, capacity and looks, arrivals, goals, fever, complaints.
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "DataManager.h"
 #include "Utils.h"
@@ -12,6 +13,10 @@ template <typename T>
 bool inRange(const std::vector<T>& list, int index) {
     return index >= 0 && static_cast<size_t>(index) < list.size();
 }
+
+// A moment stored later than the clock (the clock was set back since) counts as now, so the
+// shop does not wait for the clock to catch up with it.
+void notLaterThan(int64_t& moment, int64_t now) { moment = std::min(moment, now); }
 
 int64_t areaNumber(const engine::ValueMap& entry, const char* key) {
     auto it = entry.find(key);
@@ -46,9 +51,9 @@ Money DataManager::getAddAreaCoinNum(int area) const {
 
 Money DataManager::getAdd10AreaCoinNum(int area) const {
     const int64_t initCost = areaNumber(areaEntry(area), "initcost");
-    const int level = getAreaNum(area);
+    const int64_t level = getAreaNum(area);
     Money sum = 0;
-    for (int n = level; n < level + 10; ++n) sum += money::levelCost(initCost, n);
+    for (int64_t n = level; n < level + 10; ++n) sum += money::levelCost(initCost, n);
     return sum;
 }
 
@@ -92,6 +97,7 @@ bool DataManager::getSpawnFlg() {
         return true;
     }
     const int64_t now = engine::timeNow();
+    notLaterThan(lastSpawnTime_, now);
     if (getFeverFlg()) {
         lastSpawnTime_ = now;
         return true;
@@ -137,9 +143,10 @@ void DataManager::subCustomerNum(int customer) {
     if (++goalNum_ >= getNorma()) goalNum_ = 0;
 
     int visits = 0;
-    if (inRange(totalCustomerNums_, customer)) visits = ++totalCustomerNums_[customer];
+    if (inRange(totalCustomerNums_, customer)) visits = totalCustomerNums_[customer] = countUp(totalCustomerNums_[customer]);
 
     const int64_t now = engine::timeNow();
+    notLaterThan(lastClaimTime_, now);
     if (lastClaimTime_ + kClaimSpacing < now && getGoalNum() != 0 && !getFeverFlg() && customer >= 0 &&
         customer <= kLastClaimCustomer && visits > 0 && visits % kClaimVisitStep == 0 && getTutorialEndFlg()) {
         lastClaimTime_ = now;
@@ -154,15 +161,15 @@ void DataManager::subCustomerNum(int customer) {
 }
 
 int DataManager::getTotalCustomerNum() const {
-    int total = 0;
+    int64_t total = 0;
     for (int n : totalCustomerNums_) total += n;
-    return total;
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 std::string DataManager::getFormatTotalCustomerNum() const { return Utils::formatNumber(getTotalCustomerNum()); }
 
 int DataManager::getNorma() const {
-    if (getAreaNum(7) > 0) return 300;
+    if (getAreaNum(7) > 0) return kLargestNorma;
     if (getAreaNum(4) > 0) return 200;
     if (getAreaNum(2) > 0) return 100;
     return 50;

@@ -1,6 +1,7 @@
 #pragma once
 // Stored settings: a small persistent key-value store in one file of the writable
 // directory ("UserDefault.plist"), written on flush().
+#include <cstdint>
 #include <string>
 #include "engine/Value.h"
 
@@ -11,9 +12,12 @@ public:
     explicit UserDefault(std::string filePath);
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    // The same stored integer at its full width (times past 2038).
+    int64_t getInteger64ForKey(const std::string& key, int64_t defaultValue = 0) const;
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
     void setIntegerForKey(const std::string& key, int value);
+    void setInteger64ForKey(const std::string& key, int64_t value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;

@@ -35,6 +35,11 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     return it == values_.end() ? defaultValue : it->second.asInt();
 }
 
+int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second.asInt64();
+}
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second.asBool();
@@ -46,6 +51,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) { values_[key] = Value(value); }
+void UserDefault::setInteger64ForKey(const std::string& key, int64_t value) { values_[key] = Value(value); }
 void UserDefault::setBoolForKey(const std::string& key, bool value) { values_[key] = Value(value); }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { values_[key] = Value(value); }
 
