@@ -237,6 +237,7 @@ void DataManager::load() {
     in.read("_totalCoinNum", totalCoinNum_);
     in.read("_maxCoinNum", maxCoinNum_);
     in.read("_totalSalary", totalSalary_);
+    holdTimesToNow();
 }
 
 // The first of the file and its backup that reads cleanly. One that does not is moved aside

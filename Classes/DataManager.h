@@ -219,6 +219,7 @@ private:
     void loadMasterData();
     std::string savePath() const;
     std::optional<engine::ValueMap> readSave() const;
+    void holdTimesToNow();
     void moveCorruptSaveAside(const std::string& path) const;
     Talk pickTalk(const char* kind) const;
     const engine::ValueMap& customerEntry(int customer) const;

@@ -14,10 +14,6 @@ bool inRange(const std::vector<T>& list, int index) {
     return index >= 0 && static_cast<size_t>(index) < list.size();
 }
 
-// A moment stored later than the clock (the clock was set back since) counts as now, so the
-// shop does not wait for the clock to catch up with it.
-void notLaterThan(int64_t& moment, int64_t now) { moment = std::min(moment, now); }
-
 int64_t areaNumber(const engine::ValueMap& entry, const char* key) {
     auto it = entry.find(key);
     return it == entry.end() ? 0 : it->second.asInt64();
@@ -96,8 +92,8 @@ bool DataManager::getSpawnFlg() {
         washSpawnFlg_ = false;
         return true;
     }
+    holdTimesToNow();
     const int64_t now = engine::timeNow();
-    notLaterThan(lastSpawnTime_, now);
     if (getFeverFlg()) {
         lastSpawnTime_ = now;
         return true;
@@ -107,6 +103,14 @@ bool DataManager::getSpawnFlg() {
         return true;
     }
     return false;
+}
+
+// Moments stored later than the clock (it was set back since) count as now, so the shop does
+// not wait for the clock to catch up with them.
+void DataManager::holdTimesToNow() {
+    const int64_t now = engine::timeNow();
+    lastSpawnTime_ = std::min(lastSpawnTime_, now);
+    lastClaimTime_ = std::min(lastClaimTime_, now);
 }
 
 int DataManager::getInitMobNum() const {
@@ -145,8 +149,8 @@ void DataManager::subCustomerNum(int customer) {
     int visits = 0;
     if (inRange(totalCustomerNums_, customer)) visits = totalCustomerNums_[customer] = countUp(totalCustomerNums_[customer]);
 
+    holdTimesToNow();
     const int64_t now = engine::timeNow();
-    notLaterThan(lastClaimTime_, now);
     if (lastClaimTime_ + kClaimSpacing < now && getGoalNum() != 0 && !getFeverFlg() && customer >= 0 &&
         customer <= kLastClaimCustomer && visits > 0 && visits % kClaimVisitStep == 0 && getTutorialEndFlg()) {
         lastClaimTime_ = now;
