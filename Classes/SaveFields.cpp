@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "DataManager.h"
 #include "engine/Log.h"
@@ -132,6 +133,16 @@ const Value* SaveFields::valueOf(const SaveField& f) const {
     return it == save_.end() ? nullptr : &it->second;
 }
 
+const engine::ValueVector* SaveFields::entriesOf(const SaveField& f) const {
+    const Value* v = valueOf(f);
+    if (!v) return nullptr;
+    if (v->getType() != Value::Type::Vector) {
+        logUnread(std::string(f.key));
+        return nullptr;
+    }
+    return &v->asValueVector();
+}
+
 bool SaveFields::held(const SaveField& f, const std::string& name, int64_t& value) const {
     const int64_t max = f.max == SaveField::kBelowCustomerCount ? customerCount_ - 1 : f.max;
     if (value >= f.min && value <= max) return true;
@@ -174,12 +185,10 @@ void SaveFields::read(std::string_view key, Money& out) const {
 template <typename T>
 void SaveFields::readEntries(std::string_view key, std::vector<T>& list) const {
     const SaveField& f = field(key);
-    const Value* v = valueOf(f);
-    if (!v) return;
-    if (v->getType() != Value::Type::Vector) return logUnread(std::string(key));
-    const auto& entries = v->asValueVector();
-    for (size_t i = 0; i < entries.size() && i < list.size(); ++i) {
-        auto value = parse(entries[i], static_cast<T*>(nullptr));
+    const engine::ValueVector* entries = entriesOf(f);
+    if (!entries) return;
+    for (size_t i = 0; i < entries->size() && i < list.size(); ++i) {
+        auto value = parse((*entries)[i], static_cast<T*>(nullptr));
         if (!value) {
             logUnread(entryName(key, i));
         } else if constexpr (std::is_same_v<T, bool>) {
@@ -197,17 +206,15 @@ void SaveFields::read(std::string_view key, std::vector<bool>& list) const { rea
 
 void SaveFields::read(std::string_view key, std::vector<Money>& list) const {
     const SaveField& f = field(key);
-    const Value* v = valueOf(f);
-    if (!v) return;
-    if (v->getType() != Value::Type::Vector) return logUnread(std::string(key));
-    const auto& entries = v->asValueVector();
-    for (size_t i = 0; i < entries.size(); ++i) {
+    const engine::ValueVector* entries = entriesOf(f);
+    if (!entries) return;
+    for (size_t i = 0; i < entries->size(); ++i) {
         if (list.size() >= static_cast<size_t>(f.max)) {
-            engine::log("save key %s: %zu entries; kept the first %lld", std::string(key).c_str(), entries.size(),
+            engine::log("save key %s: %zu entries; kept the first %lld", std::string(key).c_str(), entries->size(),
                         static_cast<long long>(f.max));
             return;
         }
-        if (auto amount = moneyOf(entries[i])) {
+        if (auto amount = moneyOf((*entries)[i])) {
             list.push_back(*amount);
         } else {
             logUnread(entryName(key, i));

@@ -49,6 +49,8 @@ public:
 
 private:
     const engine::Value* valueOf(const SaveField& field) const;
+    // The entries of a list field; null when absent or (said in the log) not a list.
+    const engine::ValueVector* entriesOf(const SaveField& field) const;
     template <typename T>
     void readEntries(std::string_view key, std::vector<T>& list) const;
     bool held(const SaveField& field, const std::string& name, int64_t& value) const;
