@@ -196,8 +196,10 @@ void DataManager::load() {
     engine::FileUtils::removeStaleTemporaries(savePath());
     std::optional<ValueMap> read = readSave();
     if (!read || read->empty()) return;
-    const ValueMap& dict = *read;
+    loadFromMap(*read);
+}
 
+void DataManager::loadFromMap(const ValueMap& dict) {
     const SaveFields in(dict, getCustomerNum());
     in.read("_goalNum", goalNum_);
     in.read("_lastSpawnTime", lastSpawnTime_);
