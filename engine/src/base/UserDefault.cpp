@@ -52,7 +52,8 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 bool UserDefault::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 bool UserDefault::flush() {
-    if (FileUtils::writeFileAtomically(path_, plist::toXml(Value(values_)))) return true;
+    const std::string xml = plist::toXml(Value(values_));
+    if (!xml.empty() && FileUtils::writeFileAtomically(path_, xml)) return true;
     log("stored settings not written to %s", path_.c_str());
     return false;
 }

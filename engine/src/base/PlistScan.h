@@ -1,0 +1,37 @@
+#pragma once
+// The checks a property list passes before libplist sees it, and the values libplist 2.2
+// cannot read itself (dates beyond 32-bit seconds, integers beyond 64 signed bits).
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine::plist::detail {
+
+// What the scan found, in the order a depth-first walk of the parsed tree meets it
+// (children in document order, dictionary values after their keys).
+struct Scan {
+    std::vector<bool> integerFits;  // one per integer: false beyond the signed 64-bit range
+    std::vector<double> dates;      // one per date: seconds since 2001-01-01 00:00:00 UTC
+};
+
+// Empty optional when the document must be refused.
+std::optional<Scan> scanXml(std::string_view doc);
+std::optional<Scan> scanBinary(std::string_view doc);
+
+// Reads the values of a Scan one by one while the tree is walked.
+class ScanCursor {
+public:
+    explicit ScanCursor(const Scan& scan) : scan_(scan) {}
+    // False when the tree holds more integers (or dates) than the scan found.
+    bool nextInteger(bool& fits);
+    bool nextDate(double& seconds);
+    bool consumedAll() const { return integers_ == scan_.integerFits.size() && dates_ == scan_.dates.size(); }
+
+private:
+    const Scan& scan_;
+    size_t integers_ = 0;
+    size_t dates_ = 0;
+};
+
+}  // namespace engine::plist::detail
