@@ -20,8 +20,9 @@ using NodePtr = std::unique_ptr<void, NodeDeleter>;
 // libplist keeps integers as 64 unsigned bits and dates as 32-bit seconds; the scan read
 // both from the document itself, in the order this walk meets them.
 std::optional<Value> fromNode(plist_t node, int depth, detail::ScanCursor& scanned) {
-    if (depth > kMaxDepth) return std::nullopt;
-    switch (plist_get_node_type(node)) {
+    const plist_type type = plist_get_node_type(node);
+    if ((type == PLIST_ARRAY || type == PLIST_DICT) && depth >= kMaxDepth) return std::nullopt;
+    switch (type) {
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
             plist_get_bool_val(node, &b);
@@ -52,6 +53,9 @@ std::optional<Value> fromNode(plist_t node, int depth, detail::ScanCursor& scann
             return Value(seconds);
         }
         case PLIST_STRING: {
+            std::optional<std::string> scannedText;
+            if (!scanned.nextString(scannedText)) return std::nullopt;
+            if (scannedText) return Value(std::move(*scannedText));
             // Not plist_get_string_val: it aborts on a string holding a NUL byte.
             uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);

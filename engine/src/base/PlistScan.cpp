@@ -24,6 +24,13 @@ bool ScanCursor::nextDate(double& seconds) {
     return true;
 }
 
+bool ScanCursor::nextString(std::optional<std::string>& text) {
+    if (!scan_.tracksStrings) return true;
+    if (strings_ >= scan_.strings.size()) return false;
+    text = scan_.strings[strings_++];
+    return true;
+}
+
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -159,8 +166,9 @@ std::optional<Scan> scanXml(std::string_view doc) {
         std::string_view name = tag.substr(0, nameEnd);
 
         if (name == "array" || name == "dict") {
-            if (selfClosing) continue;
-            if (closing) {
+            if (selfClosing) {
+                if (depth + 1 > kMaxDepth) return std::nullopt;
+            } else if (closing) {
                 --depth;
             } else if (++depth > kMaxDepth) {
                 return std::nullopt;
@@ -242,6 +250,12 @@ public:
         return count <= trailer_;
     }
 
+    // Whether `count` bytes from `at` lie within the objects.
+    bool span(size_t at, uint64_t count, uint64_t& bytes) const {
+        bytes = count;
+        return at <= trailer_ && count <= trailer_ - at;
+    }
+
     size_t refsFit(size_t payload, uint64_t refs) const {
         return payload <= trailer_ && refs <= (trailer_ - payload) / refSize_;
     }
@@ -297,6 +311,50 @@ bool readBinaryInteger(const BinaryObjects& objects, size_t offset, bool& fits) 
     return true;
 }
 
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+        out += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+        out += {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+}
+
+// An ASCII or UTF-16 string object; its text only when it holds a NUL. False when it
+// runs past the objects.
+bool readBinaryString(const BinaryObjects& objects, size_t offset, std::optional<std::string>& withNul) {
+    uint64_t count = 0;
+    size_t payload = 0;
+    if (!objects.countOf(offset, count, payload)) return false;
+    const bool utf16 = (objects.byte(offset) >> 4) == 0x6;
+    uint64_t bytes = 0;
+    if (!objects.span(payload, utf16 ? count * 2 : count, bytes)) return false;
+    std::vector<char16_t> units;
+    bool nul = false;
+    for (uint64_t k = 0; k < count; ++k) {
+        char16_t unit = utf16 ? static_cast<char16_t>(objects.byte(payload + 2 * k) << 8 | objects.byte(payload + 2 * k + 1))
+                              : static_cast<char16_t>(objects.byte(payload + k));
+        nul = nul || unit == 0;
+        units.push_back(unit);
+    }
+    if (!nul) return true;
+    std::string text;
+    for (size_t k = 0; k < units.size(); ++k) {
+        char32_t cp = units[k];
+        const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+        if (high && k + 1 < units.size() && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++k] - 0xDC00);
+        appendUtf8(text, cp);
+    }
+    withNul = std::move(text);
+    return true;
+}
+
 bool readBinaryDate(const BinaryObjects& objects, size_t offset, double& seconds) {
     uint64_t bits = 0;
     if (objects.byte(offset) != 0x33 || !objects.read(offset + 1, 8, bits)) return false;
@@ -313,6 +371,7 @@ std::optional<Scan> scanBinary(std::string_view doc) {
     BinaryObjects objects(doc);
     if (!objects.readTrailer()) return std::nullopt;
     Scan scan;
+    scan.tracksStrings = true;
     size_t expanded = 0;
     std::vector<bool> keyChecked(objects.objectCount(), false);
     std::vector<std::pair<uint64_t, int>> stack{{objects.topObject(), 1}};
@@ -333,6 +392,12 @@ std::optional<Scan> scanBinary(std::string_view doc) {
             double seconds = 0;
             if (!readBinaryDate(objects, offset, seconds)) return std::nullopt;
             scan.dates.push_back(seconds);
+            continue;
+        }
+        if (kind == 0x5 || kind == 0x6) {
+            std::optional<std::string> withNul;
+            if (!readBinaryString(objects, offset, withNul)) return std::nullopt;
+            scan.strings.push_back(std::move(withNul));
             continue;
         }
         if (kind != 0xA && kind != 0xC && kind != 0xD) continue;

@@ -3,6 +3,7 @@
 // cannot read itself (dates beyond 32-bit seconds, integers beyond 64 signed bits).
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace engine::plist::detail {
 struct Scan {
     std::vector<bool> integerFits;  // one per integer: false beyond the signed 64-bit range
     std::vector<double> dates;      // one per date: seconds since 2001-01-01 00:00:00 UTC
+    // Binary lists only, one per string value: its UTF-8 text where it holds a NUL (the
+    // parser cuts it there), else empty for the parser's own.
+    bool tracksStrings = false;
+    std::vector<std::optional<std::string>> strings;
 };
 
 // Empty optional when the document must be refused.
@@ -26,12 +31,17 @@ public:
     // False when the tree holds more integers (or dates) than the scan found.
     bool nextInteger(bool& fits);
     bool nextDate(double& seconds);
-    bool consumedAll() const { return integers_ == scan_.integerFits.size() && dates_ == scan_.dates.size(); }
+    // The string's text when the scan read it, in `text`.
+    bool nextString(std::optional<std::string>& text);
+    bool consumedAll() const {
+        return integers_ == scan_.integerFits.size() && dates_ == scan_.dates.size() && strings_ == scan_.strings.size();
+    }
 
 private:
     const Scan& scan_;
     size_t integers_ = 0;
     size_t dates_ = 0;
+    size_t strings_ = 0;
 };
 
 }  // namespace engine::plist::detail
