@@ -221,7 +221,10 @@ void DataManager::load() {
         moveCorruptSaveAside(candidate);
     }
     if (!read || read->empty()) return;
-    const ValueMap& dict = *read;
+    loadFromMap(*read);
+}
+
+void DataManager::loadFromMap(const ValueMap& dict) {
 
     auto readInt = [&](const char* key, int& field) {
         auto it = dict.find(key);

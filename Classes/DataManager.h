@@ -44,6 +44,9 @@ public:
     // --- save file ---
     void save();
     void load();
+    // The part of load after the file is read: the fields from a save's root dictionary,
+    // over the state load has reset (the fuzz targets feed it without files).
+    void loadFromMap(const engine::ValueMap& dict);
     int today() const;
     int hour() const;
 
