@@ -2,12 +2,16 @@
 // writer must not put into a file that other readers refuse.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Plist.h"
+#include "engine/UserDefault.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -187,4 +191,20 @@ TEST(PlistPeers, WritesOnlyTextReadersTakeBack) {
 TEST(PlistPeers, KeysCutAtANulAreNotWritten) {
     const Value v = ValueMap{{std::string("a\0b", 3), Value(1)}, {std::string("a\0c", 3), Value(2)}};
     EXPECT_TRUE(plist::toXml(v).empty());
+}
+
+// A store holding text the writer refuses keeps its last good file instead of an empty one.
+TEST(PlistPeers, StoredSettingsWithUnwritableTextKeepTheirFile) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "plist-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string path = pattern + "/UserDefault.plist";
+    engine::UserDefault store(path);
+    store.setIntegerForKey("key_sound", 0);
+    ASSERT_TRUE(store.flush());
+    store.setStringForKey("name", "a\x01");
+    EXPECT_FALSE(store.flush());
+    engine::UserDefault reread(path);
+    EXPECT_EQ(reread.getIntegerForKey("key_sound", 1), 0);
+    EXPECT_FALSE(reread.hasKey("name"));
+    std::filesystem::remove_all(pattern);
 }
