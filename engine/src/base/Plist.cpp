@@ -53,9 +53,9 @@ std::optional<Value> fromNode(plist_t node, int depth, detail::ScanCursor& scann
             return Value(seconds);
         }
         case PLIST_STRING: {
-            std::optional<std::string> scannedText;
+            const std::string* scannedText = nullptr;
             if (!scanned.nextString(scannedText)) return std::nullopt;
-            if (scannedText) return Value(std::move(*scannedText));
+            if (scannedText) return Value(*scannedText);
             // Not plist_get_string_val: it aborts on a string holding a NUL byte.
             uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);

@@ -190,6 +190,8 @@ std::optional<Scan> scanBinary(std::string_view doc) {
     scan.tracksStrings = true;
     size_t expanded = 0;
     std::vector<bool> keyChecked(objects.objectCount(), false);
+    constexpr int64_t kUnread = -2;
+    std::vector<int64_t> stringIndex(objects.objectCount(), kUnread);
     std::vector<std::pair<uint64_t, int>> stack{{objects.topObject(), 1}};
     while (!stack.empty()) {
         auto [object, depth] = stack.back();
@@ -211,9 +213,14 @@ std::optional<Scan> scanBinary(std::string_view doc) {
             continue;
         }
         if (kind == 0x5 || kind == 0x6) {
-            std::optional<std::string> withNul;
-            if (!readBinaryString(objects, offset, withNul)) return std::nullopt;
-            scan.strings.push_back(std::move(withNul));
+            int64_t& index = stringIndex[object];
+            if (index == kUnread) {
+                std::optional<std::string> withNul;
+                if (!readBinaryString(objects, offset, withNul)) return std::nullopt;
+                index = withNul ? static_cast<int64_t>(scan.texts.size()) : -1;
+                if (withNul) scan.texts.push_back(std::move(*withNul));
+            }
+            scan.strings.push_back(index);
             continue;
         }
         if (kind != 0xA && kind != 0xC && kind != 0xD) continue;

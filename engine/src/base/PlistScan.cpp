@@ -21,10 +21,12 @@ bool ScanCursor::nextDate(double& seconds) {
     return true;
 }
 
-bool ScanCursor::nextString(std::optional<std::string>& text) {
+bool ScanCursor::nextString(const std::string*& text) {
+    text = nullptr;
     if (!scan_.tracksStrings) return true;
     if (strings_ >= scan_.strings.size()) return false;
-    text = scan_.strings[strings_++];
+    const int64_t index = scan_.strings[strings_++];
+    if (index >= 0) text = &scan_.texts[static_cast<size_t>(index)];
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The checks a property list passes before libplist sees it, and the values libplist 2.2
 // cannot read itself (dates beyond 32-bit seconds, integers beyond 64 signed bits).
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,12 @@ namespace engine::plist::detail {
 struct Scan {
     std::vector<bool> integerFits;  // one per integer: false beyond the signed 64-bit range
     std::vector<double> dates;      // one per date: seconds since 2001-01-01 00:00:00 UTC
-    // Binary lists only, one per string value: its UTF-8 text where it holds a NUL (the
-    // parser cuts it there), else empty for the parser's own.
+    // Binary lists only, one per string value: the index in `texts` of its UTF-8 text where
+    // it holds a NUL (the parser cuts it there), else -1 for the parser's own. A string
+    // referenced many times is read and kept once.
     bool tracksStrings = false;
-    std::vector<std::optional<std::string>> strings;
+    std::vector<int64_t> strings;
+    std::vector<std::string> texts;
 };
 
 // Empty optional when the document must be refused.
@@ -31,8 +34,8 @@ public:
     // False when the tree holds more integers (or dates) than the scan found.
     bool nextInteger(bool& fits);
     bool nextDate(double& seconds);
-    // The string's text when the scan read it, in `text`.
-    bool nextString(std::optional<std::string>& text);
+    // The string's text when the scan read it, else null.
+    bool nextString(const std::string*& text);
     bool consumedAll() const {
         return integers_ == scan_.integerFits.size() && dates_ == scan_.dates.size() && strings_ == scan_.strings.size();
     }
