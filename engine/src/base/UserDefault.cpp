@@ -1,5 +1,6 @@
 #include "engine/UserDefault.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -78,7 +79,9 @@ ValueMap salvageEntries(std::string_view doc, const std::string& path) {
         std::string entry = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
         entry.append(key).append("</key>").append(doc.substr(valueStart, valueEnd - valueStart)).append("</dict></plist>");
         auto value = plist::parse(entry);
-        if (value && value->getType() == Value::Type::Map && value->asValueMap().size() == 1) {
+        // A null is an integer beyond 64 bits: no setting wrote it.
+        if (value && value->getType() == Value::Type::Map && value->asValueMap().size() == 1 &&
+            value->asValueMap().begin()->second.getType() != Value::Type::Null) {
             kept.insert(*value->asValueMap().begin());
         } else {
             log("stored setting %.*s in %s unreadable; dropped", static_cast<int>(key.size()), key.data(), path.c_str());
@@ -111,7 +114,8 @@ UserDefault::UserDefault(std::string filePath) : path_(std::move(filePath)) {
     auto data = FileUtils::readRegularFile(path_);
     if (!data) return;
     auto value = plist::parse(*data);
-    if (value && value->getType() == Value::Type::Map) {
+    const auto isNull = [](const auto& entry) { return entry.second.getType() == Value::Type::Null; };
+    if (value && value->getType() == Value::Type::Map && std::none_of(value->asValueMap().begin(), value->asValueMap().end(), isNull)) {
         values_ = std::move(value->asValueMap());
         return;
     }
