@@ -1,6 +1,5 @@
 // Buttons, bars, badges, the footer, the menu panel, the settings window and the
 // motivation mini-game.
-#include <algorithm>
 #include <cmath>
 
 #include "Dishes.h"
@@ -632,24 +631,21 @@ void addInterfaceRecipes(Recipes& r) {
         title(c, win ? "干劲恢复了！FEVER时间开始，客人蜂拥而至！" : "干劲没能恢复……下次再加油吧。", w / 2, h / 2, h * 0.5,
               pal::white, win ? pal::redDark : pal::ink);
     });
-    // Each digit is widened to fill its cell, so a two-digit count reads as one number rather
+    // Wide Latin digits that fill their cells, so a two-digit count reads as one number rather
     // than two digits a gap apart.
     r.add(R"(yaruki/main_yaruki_number\.png)", [](const Canvas& c, const Match&) {
         double gw = c.width() / 10.0;
         TextStyle t;
-        t.size = c.height() * 0.9;
+        t.family = "DejaVu Sans";
+        t.size = c.height() * 1.18;
         t.colour = pal::yellow;
         t.outline = 4;
         t.outlineColour = pal::redDark;
-        const double widest = c.measure("0", t).first + 2 * t.outline;
-        const double stretch = std::min(1.6, (gw - 4) / widest);
         for (int i = 0; i < 10; ++i) {
             cairo_save(c.cr());
             cairo_rectangle(c.cr(), gw * i, 0, gw, c.height());
             cairo_clip(c.cr());
-            cairo_translate(c.cr(), gw * i + gw / 2, 0);
-            cairo_scale(c.cr(), stretch, 1);
-            c.text(std::to_string(i), 0, c.height() / 2, t);
+            c.text(std::to_string(i), gw * i + gw / 2, c.height() / 2 + 2, t);
             cairo_restore(c.cr());
         }
     });
