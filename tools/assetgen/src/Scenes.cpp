@@ -329,8 +329,9 @@ void drawCounter(const Canvas& c, int id, double w, double h) {
     cairo_rectangle(cr, 0, y0 + 56, w, 12);
     c.set(id == 0 ? pal::red : pal::gold);
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) {
-        double x = 140 + i * 117 - 11;
+    const double gaps[4] = {142, 264, 381, 492};  // between the front seats
+    for (double gap : gaps) {
+        double x = gap - 11;
         roundRect(cr, x - 12, y0 - 24, 24, 34, 6);
         fillOutline(cr, id == 0 ? Rgb(120, 170, 140) : Rgb(60, 60, 70), 3, pal::outline);
         roundRect(cr, x + 16, y0 - 16, 18, 26, 3);
