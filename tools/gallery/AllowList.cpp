@@ -11,12 +11,14 @@ bool AllowList::read(const std::string& path, std::string& error) {
     }
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        size_t hash = line.find('#');
-        std::string head = line.substr(0, hash);
-        std::istringstream words(head);
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;  // blank or comment
+        // Node paths hold "#tag"; the reason follows a "#" standing on its own.
+        const size_t hash = line.find(" # ");
+        std::istringstream words(line.substr(0, hash));
         Entry e;
-        if (!(words >> e.state)) continue;  // blank or comment
-        std::string reason = hash == std::string::npos ? "" : line.substr(hash + 1);
+        words >> e.state;
+        std::string reason = hash == std::string::npos ? "" : line.substr(hash + 3);
         if (!(words >> e.rule >> e.node) || reason.find_first_not_of(" \t") == std::string::npos) {
             error = path + ":" + std::to_string(number) + ": expected \"STATE RULE NODE # reason\"";
             return false;

@@ -1,6 +1,8 @@
 #pragma once
-// Findings judged intended, one a line: "STATE RULE NODE # reason". STATE may be "*" (any
-// state); NODE may end in "*" (any node under that path). A line without a reason is refused.
+// Findings judged intended, one a line: "STATE RULE NODE # reason" (a "#" between spaces
+// starts the reason; node paths hold "#tag"). STATE may be "*" (any state); NODE may end in
+// "*" (any node path that begins so). A line without a reason is refused; lines starting
+// with "#" are comments.
 #include <string>
 #include <vector>
 

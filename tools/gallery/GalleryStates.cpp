@@ -194,7 +194,7 @@ void miniGame(Stage& s, const GalleryWalk::Snap& snap) {
     Game* g = s.game();
     if (!g) return;
     g->showYaruki();
-    s.wait(0.5);
+    s.wait(2.5);  // slid in, and the start banner gone
     engine::Node* window = nullptr;
     for (const auto& c : g->getChildren())
         if (c->getTag() == Game::kTagWindow) window = c.get();
@@ -227,8 +227,8 @@ void goal(Stage& s, const GalleryWalk::Snap& snap) {
     s.keyBack();
     s.wait(0.5);
     snap("quit-dialog");
-    s.keyBack();
-    s.wait(0.5);
+    if (auto* quit = s.find({Game::kTagQuit})) quit->removeFromParent();
+    s.wait(0.2);
     s.tap(footerItem(s, UI::kTagSetting));
     s.wait(0.5);
     snap("settings");
@@ -266,7 +266,7 @@ void girlBook(Stage& s, const GalleryWalk::Snap& snap) {
 }
 
 void history(Stage& s, const GalleryWalk::Snap& snap) {
-    auto save = Stage::shopSave();
+    auto save = dishesSave();
     save["_customerBook"] = intArray({1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     save["_totalCustomerNums"] = intArray({3, 5, 2, 7, 1, 0, 0, 4, 2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     s.launchScene(save, [] { return History::createScene(); });
@@ -278,13 +278,11 @@ void history(Stage& s, const GalleryWalk::Snap& snap) {
         c->showCustomerWindow(1);
         s.wait(0.5);
         snap("customer-window");
-        if (auto* w = c->getChildByTag(Customer::kTagWindow)) w->removeFromParent();
+        if (auto* w = s.find({History::kTagWindow})) w->removeFromParent();
     }
     if (auto* view = findType<engine::ScrollView>(h)) {
-        s.host().swipe({320, 300}, {320, 1000}, 0.3);
-        s.host().swipe({320, 300}, {320, 1000}, 0.3);
-        s.wait(1);
-        (void)view;
+        view->setContentOffset(view->maxContainerOffset());  // scrolled to the last row
+        s.wait(0.3);
         snap("history-customers-end");
     }
     h->showPage(1);

@@ -64,6 +64,7 @@ engine::ValueMap Stage::shopSave() {
     m["_deposit"] = std::string("50000");
     m["_lastSpawnTime"] = kMorning;
     m["_lastClaimTime"] = kMorning;
+    m["_startDate"] = kMorning - 3 * 86400;
     return m;
 }
 
