@@ -62,7 +62,7 @@ void page(const Canvas& c, int n, const std::string& caption, const std::functio
     panel(c, 40, captionTop, w - 80, captionHeight, 24, pal::cream);
     bodyText(c, caption, w / 2, captionTop + captionHeight / 2, 34, w - 140, pal::ink, Align::Center);
     cairo_rectangle(cr, 0, bandTop, w, c.height() - bandTop);
-    c.set(pal::outline);
+    c.set(Rgb(34, 22, 16));  // near black: the white SKIP with its thin black outline reads on it
     cairo_fill(cr);
     cairo_rectangle(cr, 0, bandTop, w, 6);
     c.set(pal::woodDark);
