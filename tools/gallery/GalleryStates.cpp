@@ -229,6 +229,7 @@ void goal(Stage& s, const GalleryWalk::Snap& snap) {
     s.wait(1);
     Game* g = s.game();
     if (!g) return;
+    DataManager::getInstance()->setNormaCutInFlg(true);  // as reaching the goal leaves it
     g->showNormaCutIn();
     s.wait(0.8);
     snap("goal-cutin");
