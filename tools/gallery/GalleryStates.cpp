@@ -312,8 +312,17 @@ void history(Stage& s, const GalleryWalk::Snap& snap) {
     }
 }
 
+// A shop three days into play: the records have grown, and the start is dated by the first
+// story, seen on the first day.
 void statistics(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(Stage::shopSave(), [] { return Detail::createScene(); });
+    auto save = Stage::shopSave();
+    save["_totalCustomerNums"] = intArray({40, 25, 12, 8, 3});
+    save["_totalClaimNum"] = 7;
+    save["_maxCoinNum"] = std::string("1234567");
+    save["_totalCoinNum"] = std::string("9876543");
+    save["_totalSalary"] = std::string("45000");
+    save["_showStoryDate"] = intArray({int(Stage::kMorning - 3 * 86400)});
+    s.launchScene(save, [] { return Detail::createScene(); });
     s.wait(1);
     snap("statistics");
 }
