@@ -25,6 +25,29 @@ RefPtr<Sprite> sheetOrFile(const std::string& name) {
     return Sprite::create(name);
 }
 
+// A balloon holds a few lines; longer texts come only from a broken or hostile file.
+constexpr size_t kMaxBalloonText = 2000;
+
+// Cuts over-long balloon texts at a character boundary; true when one was cut.
+bool capBalloonTexts(ValueVector& steps) {
+    bool cut = false;
+    for (Value& step : steps) {
+        if (step.getType() != Value::Type::Map) continue;
+        for (const char* key : {"r_text", "l_text"}) {
+            auto it = step.asValueMap().find(key);
+            if (it == step.asValueMap().end() || it->second.getType() != Value::Type::String) continue;
+            std::string text = it->second.asString();
+            if (text.size() <= kMaxBalloonText) continue;
+            size_t end = kMaxBalloonText;
+            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+            text.resize(end);
+            it->second = std::move(text);
+            cut = true;
+        }
+    }
+    return cut;
+}
+
 }  // namespace
 
 bool Claim::init() {
@@ -72,6 +95,8 @@ void Claim::loadFile(const std::string& path) {
         log("claim: %s has no array \"scenario\"; taken as empty", path.c_str());
         scenario_["scenario"] = ValueVector();
     }
+    if (capBalloonTexts(scenario_["scenario"].asValueVector()))
+        log("claim: %s has balloon texts longer than %zu bytes; cut", path.c_str(), kMaxBalloonText);
 }
 
 int Claim::cutInNumber() const {
@@ -205,7 +230,8 @@ void Claim::addBalloonText(Node* balloon, const ValueMap& step, const std::strin
     if (!balloon || it == step.end()) return;
     std::string text = it->second.asString();
     Utils::strReplace(text, "\\n", "\n");
-    auto label = Label::createWithTTF(text, kFont, size, lineWidth);
+    // Centred lines sit in the middle of the balloon, whatever their length.
+    auto label = Label::createWithTTF(text, kFont, size, lineWidth, TextHAlignment::Center);
     if (!label) return;
     label->setTextColor(Color4B(colour.r, colour.g, colour.b, 255));
     label->setAnchorPoint(Vec2(0.5f, 1));

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kDoorActionTag = 2001;
 constexpr int kGayaActionTag = 2002;
+constexpr int kDoorCycleTag = 2003;
 constexpr float kDoorSeconds = 0.2f;
 constexpr float kDoorOpenX = 110;
 constexpr float kDoorOpenWait = 0.5f;
@@ -100,23 +101,28 @@ void slideDoor(engine::Node* door, float x, float y) {
     door->runAction(slide.get());
 }
 
+// Each panel moves `openX` away from the middle; 0 closes them.
+void slideDoors(engine::Node* layer, float openX, float y) {
+    slideDoor(layer->getChildByTag(Game::kTagDoorLeft), -openX, y);
+    slideDoor(layer->getChildByTag(Game::kTagDoorRight), openX, y);
+}
+
 }  // namespace
 
 void Game::openDoor(bool /*stayOpen*/) {
-    slideDoor(getChildByTag(kTagDoorLeft), -kDoorOpenX, top());
-    slideDoor(getChildByTag(kTagDoorRight), kDoorOpenX, top());
+    // Open for good (the fever): the pending closes of arrivals just before must not shut them.
+    while (getActionByTag(kDoorCycleTag)) stopActionByTag(kDoorCycleTag);
+    slideDoors(this, kDoorOpenX, top());
 }
 
-void Game::closeDoor() {
-    slideDoor(getChildByTag(kTagDoorLeft), 0, top());
-    slideDoor(getChildByTag(kTagDoorRight), 0, top());
-}
+void Game::closeDoor() { slideDoors(this, 0, top()); }
 
 void Game::openDoor() {
-    runAction(engine::Sequence::create(engine::CallFunc::create([this] { openDoor(true); }),
-                                       engine::DelayTime::create(kDoorOpenWait),
-                                       engine::CallFunc::create([this] { closeDoor(); }))
-                  .get());
+    auto cycle = engine::Sequence::create(engine::CallFunc::create([this] { slideDoors(this, kDoorOpenX, top()); }),
+                                          engine::DelayTime::create(kDoorOpenWait),
+                                          engine::CallFunc::create([this] { closeDoor(); }));
+    cycle->setTag(kDoorCycleTag);
+    runAction(cycle.get());
 }
 
 void Game::gaya() {

@@ -1,6 +1,7 @@
 #include "JniHost.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace {
 constexpr jint kJniVersion = JNI_VERSION_1_6;
@@ -23,6 +24,18 @@ JNIEnv* attachCurrentThread(JavaVM* vm) {
     thread_local AttachedThread attached;
     attached.vm = vm;
     return env;
+}
+
+// The VM's string conversion aborts on NUL and on bytes that are not UTF-8, so such
+// text never gets that far.
+jstring newHostString(JNIEnv* env, const std::string& text) {
+    if (!engine::isHostSafeText(text)) {
+        engine::log("host bridge: text that is not clean UTF-8 is not passed on");
+        return nullptr;
+    }
+    jstring string = env->NewStringUTF(text.c_str());
+    if (!string) env->ExceptionClear();
+    return string;
 }
 }  // namespace
 
@@ -99,11 +112,8 @@ bool JniHost::callWithString(jclass cls, const char* name, const std::string& ar
     if (!env) return false;
     jmethodID method = findStatic(env, cls, name, "(Ljava/lang/String;)V");
     if (!method) return false;
-    jstring text = env->NewStringUTF(argument.c_str());
-    if (!text) {
-        env->ExceptionClear();
-        return false;
-    }
+    jstring text = newHostString(env, argument);
+    if (!text) return false;
     env->CallStaticVoidMethod(cls, method, text);
     clearThrown(env, name);
     env->DeleteLocalRef(text);
@@ -128,11 +138,8 @@ bool JniHost::isInstalled(const std::string& package) {
     if (!env) return false;
     jmethodID method = findStatic(env, hostClass_, "isInstalled", "(Ljava/lang/String;)Z");
     if (!method) return false;
-    jstring text = env->NewStringUTF(package.c_str());
-    if (!text) {
-        env->ExceptionClear();
-        return false;
-    }
+    jstring text = newHostString(env, package);
+    if (!text) return false;
     jboolean answer = env->CallStaticBooleanMethod(hostClass_, method, text);
     bool threw = clearThrown(env, "isInstalled");
     env->DeleteLocalRef(text);

@@ -1,6 +1,5 @@
 #include "ZorbAdManager.h"
 
-#include <SDL_image.h>
 #include <picojson.h>
 
 #include <algorithm>
@@ -14,10 +13,15 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
+#include "engine/Utf8.h"
 
 namespace {
 
+// "imageurl1" to "imageurl5": at most five pictures an ad.
 constexpr int kPictureKeys = 5;
+// Far more than a screen can show; a longer feed would only queue downloads for ever.
+constexpr size_t kMaxAdsPerFeed = 50;
 // Leaves room for the temporary suffix of an atomic write within a file name's limit.
 constexpr size_t kMaxPictureName = 200;
 
@@ -28,9 +32,16 @@ int truncatedToInt(double value) {
     return static_cast<int>(value);
 }
 
+// Feed strings go to the host and into URLs, so only clean UTF-8 without NUL is taken.
 const std::string* stringMember(const picojson::object& object, const std::string& key) {
     auto it = object.find(key);
-    return it != object.end() && it->second.is<std::string>() ? &it->second.get<std::string>() : nullptr;
+    if (it == object.end() || !it->second.is<std::string>()) return nullptr;
+    const std::string& text = it->second.get<std::string>();
+    if (!engine::isHostSafeText(text)) {
+        engine::log("zorbad: \"%s\" is not clean UTF-8 text; dropped", key.c_str());
+        return nullptr;
+    }
+    return &text;
 }
 
 const double* numberMember(const picojson::object& object, const std::string& key) {
@@ -51,14 +62,10 @@ bool fileExists(const std::string& path) {
     return !path.empty() && engine::Director::getInstance()->getFileUtils().isFileExist(path);
 }
 
-// The same decoder the texture cache reads pictures with.
-bool isDecodablePicture(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) return false;
-    SDL_FreeSurface(surface);
-    return true;
+// Runs on the network thread.
+std::string pictureRefusal(const std::string& body) {
+    engine::PictureInfo info = engine::TextureCache::probePicture(body);
+    return info.ok ? std::string() : info.error;
 }
 
 }  // namespace
@@ -137,8 +144,13 @@ void ZorbAdManager::readFeed(const picojson::value& root) {
 
     auto list = feed.find("zorbad");
     if (list == feed.end() || !list->second.is<picojson::array>()) return;
+    size_t taken = 0;
     for (const picojson::value& element : list->second.get<picojson::array>()) {
         if (!element.is<picojson::object>()) continue;
+        if (taken++ == kMaxAdsPerFeed) {
+            engine::log("zorbad: the feed lists more than %zu ads; the rest are dropped", kMaxAdsPerFeed);
+            break;
+        }
         const picojson::object& entry = element.get<picojson::object>();
         ZorbAd ad;
         copyString(entry, "iosurlschemes", ad.scheme);
@@ -203,8 +215,9 @@ void ZorbAdManager::cachingZorbAdImg() {
 void ZorbAdManager::downloadPicture(const std::string& url, const std::string& path) {
     if (!downloading_.insert(path).second) return;
     std::weak_ptr<char> alive = alive_;
+    engine::HttpRequest request{url, {kRequestHeader}, "zorbad picture", pictureRefusal};
     engine::Director::getInstance()->getHttpClient().send(
-        {url, {kRequestHeader}, "zorbad picture"}, [this, alive, path](const engine::HttpResponse& response) {
+        std::move(request), [this, alive, path](const engine::HttpResponse& response) {
             if (alive.lock()) onPicture(response, path);
         });
 }
@@ -213,10 +226,6 @@ void ZorbAdManager::onPicture(const engine::HttpResponse& response, const std::s
     downloading_.erase(path);
     if (!response.succeeded) {
         engine::log("zorbad: picture %s not downloaded: %s", response.url.c_str(), response.error.c_str());
-        return;
-    }
-    if (!isDecodablePicture(response.body)) {
-        engine::log("zorbad: %s is not a picture", response.url.c_str());
         return;
     }
     if (!engine::FileUtils::writeFileAtomically(path, response.body))

@@ -2,7 +2,8 @@
 // House ads: reads the maker's promotion feed, keeps the ads of apps not installed yet
 // with their pictures cached in the writable directory, the announcement pop-up, and
 // the review version the data manager keeps. Everything runs on the main thread; the
-// feed and the pictures arrive through the engine's HTTP client.
+// feed and the pictures arrive through the engine's HTTP client, each picture checked on
+// the network thread before its answer comes back.
 #include <functional>
 #include <memory>
 #include <set>

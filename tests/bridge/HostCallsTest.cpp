@@ -29,6 +29,19 @@ TEST_F(HostCalls, StringsArriveAsUtf8) {
     EXPECT_EQ(takeHostCalls(), "sendView 牛肉饭 view");
 }
 
+// The VM's string conversion would abort on these, so they never reach the host.
+TEST_F(HostCalls, TextThatIsNotCleanUtf8NeverReachesTheHost) {
+    javavm::callVoid(kHostStandIn, "install", "jp.example.present");
+    for (const std::string& text : {std::string("jp.example.present\0x", 20), std::string("jp.\xff"),
+                                    std::string("\xed\xa0\x80"), std::string("\xc0\x80")}) {
+        EXPECT_FALSE(NativeCodeLauncher::isInstalled(text));
+        NativeCodeLauncher::sendView(text);
+    }
+    EXPECT_EQ(takeHostCalls(), "");
+    EXPECT_TRUE(logged("host bridge: text that is not clean UTF-8 is not passed on"));
+    EXPECT_FALSE(exceptionPending());
+}
+
 TEST_F(HostCalls, InterstitialIsGatedByTheDataManager) {
     NativeCodeLauncher::showAdmobInterstitial();
     EXPECT_EQ(takeHostCalls(), "") << "no interstitial during the tutorial";

@@ -90,6 +90,47 @@ TEST_F(HttpClientTest, ManyRequestsEachGetTheirOwnAnswerOnce) {
     }
 }
 
+// Six transfers run at once; the others wait their turn, and their time limit only starts
+// when they do. Six rounds of 300 ms take far longer than the 1.2 s each one is allowed.
+TEST_F(HttpClientTest, TimeLimitCountsFromWhenATransferStartsNotWhenItWasSent) {
+    useOptions([](HttpClient::Options& o) { o.totalTimeout = 1200ms; });
+    constexpr int kCount = 36;
+    server.setReply("/slow", Reply{200, "late but fine", {}, true, 300ms, false});
+    int succeeded = 0, answered = 0;
+    for (int i = 0; i < kCount; ++i)
+        director->getHttpClient().send({server.url("/slow"), {}, {}}, [&](const HttpResponse& r) {
+            ++answered;
+            succeeded += r.succeeded;
+            EXPECT_TRUE(r.succeeded) << r.error;
+        });
+    ASSERT_TRUE(pumpUntil([&] { return answered == kCount; }, 30s));
+    EXPECT_EQ(succeeded, kCount);
+}
+
+TEST_F(HttpClientTest, ABodyCheckRunsOffTheMainThreadAndItsRefusalFailsTheResponse) {
+    server.setReply("/body", Reply{200, "payload", {}, true, 0ms, false});
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id checkedOn;
+    std::string seen;
+    HttpRequest refuse{server.url("/body"), {}, "checked", [&](const std::string& body) {
+                           checkedOn = std::this_thread::get_id();
+                           seen = body;
+                           return std::string("not what was wanted");
+                       }};
+    auto got = fetch(std::move(refuse));
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_EQ(got->error, "not what was wanted");
+    EXPECT_EQ(seen, "payload");
+    EXPECT_NE(checkedOn, mainThread);
+
+    HttpRequest accept{server.url("/body"), {}, "checked", [](const std::string&) { return std::string(); }};
+    got = fetch(std::move(accept));
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->succeeded) << got->error;
+    EXPECT_EQ(got->body, "payload");
+}
+
 TEST_F(HttpClientTest, FollowsAShortRedirectChain) {
     server.setReply("/old", Reply{302, "", {"Location: /middle"}, true, 0ms, false});
     server.setReply("/middle", Reply{301, "", {"Location: " + server.url("/new")}, true, 0ms, false});

@@ -1,34 +1,23 @@
 #include <gtest/gtest.h>
-#include <SDL_image.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include "DataManager.h"
 #include "NetFixture.h"
+#include "PictureBytes.h"
 #include "ZorbAdManager.h"
 #include "engine/HttpClient.h"
 #include "engine/Plist.h"
+#include "engine/Utf8.h"
 
 namespace fs = std::filesystem;
 using Reply = LocalHttpServer::Reply;
 
 namespace {
-
-// A real 2 x 2 PNG, so the decoder accepts it.
-std::string makePng() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, 0xff3366ccu);
-    std::vector<char> buffer(64 * 1024);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(surface, rw, 0);
-    auto size = static_cast<size_t>(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(surface);
-    return std::string(buffer.data(), size);
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,7 +47,7 @@ protected:
         director->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES});
         director->getFileUtils().setWritablePath(dataDir);
         director->setLogSink([this](const std::string& line) { logs.push_back(line); });
-        png = makePng();
+        png = picturebytes::realPng(2, 2);
     }
 
     void TearDown() override {
@@ -365,6 +354,112 @@ TEST_F(ZorbAdTest, DangerousPictureNamesWriteNothing) {
         EXPECT_EQ(ad.cachedPictures, std::vector<std::string>{""}) << ad.pictureUrls.front();
     EXPECT_FALSE(manager->checkZorbAd());
 }
+
+// --- hostile feeds ---------------------------------------------------------------------
+// Each row sets a fault up on the server, the service runs, and the outcome is bounded.
+
+class HostileFeedTest;
+
+struct HostileFeedCase {
+    const char* name;
+    std::function<void(HostileFeedTest&)> serve;
+    std::function<void(HostileFeedTest&, const ZorbAdManager&)> expect;
+};
+
+void PrintTo(const HostileFeedCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileFeedTest : public ZorbAdTest, public ::testing::WithParamInterface<HostileFeedCase> {
+public:
+    using ZorbAdTest::dataDir;
+    using ZorbAdTest::logged;
+    using ZorbAdTest::logs;
+    using ZorbAdTest::server;
+    using ZorbAdTest::serveFeed;
+    // Every scheme the host was asked about.
+    std::vector<std::string> asked;
+};
+
+std::string adWithPictures(const std::string& scheme, const std::vector<std::string>& urls) {
+    std::string ad = R"({"iosurlschemes": ")" + scheme + "\"";
+    for (size_t i = 0; i < urls.size(); ++i)
+        ad += R"(, "imageurl)" + std::to_string(i + 1) + R"(": ")" + urls[i] + "\"";
+    return ad + "}";
+}
+
+const std::vector<HostileFeedCase>& hostileFeeds() {
+    static const std::vector<HostileFeedCase> cases = {
+        {"TwentyFiveThousandAdsOfFivePictures",
+         [](HostileFeedTest& t) {
+             std::string feed = R"({"zorbad": [)";
+             for (int i = 0; i < 25000; ++i) {
+                 std::vector<std::string> urls;
+                 for (int k = 1; k <= 5; ++k)
+                     urls.push_back(t.server.url("/p/" + std::to_string(i) + "-" + std::to_string(k) + ".png"));
+                 feed += (i ? "," : "") + adWithPictures("app" + std::to_string(i), urls);
+             }
+             t.serveFeed(feed + "]}");
+         },
+         [](HostileFeedTest& t, const ZorbAdManager& manager) {
+             EXPECT_EQ(manager.getZorbAds().size(), 50u);
+             EXPECT_EQ(t.server.requests().size(), 1u + 50 * 5) << "the feed and the pictures of the ads kept";
+             EXPECT_TRUE(t.logged("zorbad: the feed lists more than 50 ads; the rest are dropped"));
+         }},
+        {"PictureDeclaringTwentyThousandPixelsSquare",
+         [](HostileFeedTest& t) {
+             t.server.setReply("/huge.png", Reply{200, picturebytes::pngDeclaring(20000, 20000), {}, true, {}, false});
+             t.serveFeed("{\"zorbad\": [" + adWithPictures("huge", {t.server.url("/huge.png")}) + "]}");
+         },
+         [](HostileFeedTest& t, const ZorbAdManager& manager) {
+             EXPECT_EQ(t.server.requestCount("/huge.png"), 1);
+             EXPECT_FALSE(fs::exists(t.dataDir + "huge.png"));
+             bool refused = false;
+             for (const auto& line : t.logs) refused |= line.find("is beyond 4096") != std::string::npos;
+             EXPECT_TRUE(refused) << "refused from its header";
+             ASSERT_EQ(manager.getZorbAds().size(), 1u);
+         }},
+        {"StringsWithNulAndBytesThatAreNotUtf8",
+         [](HostileFeedTest& t) {
+             t.serveFeed("{\"zorbad\": [{\"iosurlschemes\": \"nul\\u0000tail\", \"iosurl\": \"bad\xff\"},"
+                         "{\"iosurlschemes\": \"\xed\xa0\x80\", \"iosurl\": \"https://store/ok\","
+                         " \"imageurl1\": \"http://x/a\\u0000.png\"}],"
+                         " \"popup\": {\"text\": \"\xc0\xaf\", \"yes\": \"好\", \"no\": \"a\\u0000\", \"version\": 2}}");
+         },
+         [](HostileFeedTest& t, const ZorbAdManager& manager) {
+             ASSERT_EQ(manager.getZorbAds().size(), 2u);
+             for (const ZorbAd& ad : manager.getZorbAds()) {
+                 EXPECT_EQ(ad.scheme, "");
+                 EXPECT_TRUE(ad.pictureUrls.empty());
+             }
+             EXPECT_EQ(manager.getZorbAds()[0].link, "");
+             EXPECT_EQ(manager.getZorbAds()[1].link, "https://store/ok");
+             for (const std::string& scheme : t.asked) EXPECT_TRUE(engine::isHostSafeText(scheme));
+             ZorbPopup popup = manager.getZorbPopup();
+             EXPECT_TRUE(popup.valid);
+             EXPECT_EQ(popup.text, "");
+             EXPECT_EQ(popup.yes, "好");
+             EXPECT_EQ(popup.no, "");
+             EXPECT_EQ(popup.version, 2);
+         }},
+    };
+    return cases;
+}
+
+TEST_P(HostileFeedTest, StaysBoundedAndHandsTheHostOnlyCleanText) {
+    const HostileFeedCase& c = GetParam();
+    startWithSave(0, 0);
+    c.serve(*this);
+    auto manager = std::make_unique<ZorbAdManager>();
+    manager->setServerAddress(server.url(""));
+    manager->setInstalledCheck([this](const std::string& scheme) {
+        asked.push_back(scheme);
+        return false;
+    });
+    run(*manager);
+    c.expect(*this, *manager);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, HostileFeedTest, ::testing::ValuesIn(hostileFeeds()),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ZorbAdNames, FileNameIsTheLastPathElement) {
     const std::pair<const char*, const char*> cases[] = {

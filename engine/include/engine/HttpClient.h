@@ -1,8 +1,10 @@
 #pragma once
 // HTTP GET on one network thread; each response is handed to its handler on the main
 // thread while the frame loop drains the scheduler's queue. Only http and https, TLS
-// checks on, bounded in time and size. Destroying the client abandons what is still
-// running and never waits long for it, so a request cannot hold up quitting.
+// checks on, bounded in time and size. At most six transfers run at once and the others
+// wait their turn; a transfer's time limits count from when it starts, not from when it
+// was sent. Destroying the client abandons what is still running and never waits long
+// for it, so a request cannot hold up quitting.
 #include <chrono>
 #include <cstddef>
 #include <functional>

@@ -2,7 +2,8 @@
 // Text: TTF labels (font file, size, colour, outline, wrapping width, alignment),
 // system-font labels (a family name, drawn with the game's CJK font) and character-map
 // labels (a picture of fixed cells). The anchor defaults to the centre. The text picture
-// is made again only when something that shows changes.
+// is made again only when something that shows changes, and is bounded in size: text laid
+// out larger than that draws its top left part.
 #include <string>
 #include <vector>
 #include "engine/Node.h"
@@ -50,6 +51,10 @@ public:
     float getFontSize() const { return fontSize_; }
     const std::string& getFontFile() const { return fontFile_; }
     size_t getLineCount() const { return lines_.size(); }
+    // The lines as broken for drawing, and the outline (width 0: none): what layout checks read.
+    const std::vector<std::string>& getLines() const { return lines_; }
+    int getOutlineWidth() const { return outline_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
     bool isCharMap() const { return charMap_.get() != nullptr; }
 
     // How many times the text picture was made (tests check it stays put).
@@ -81,6 +86,8 @@ private:
     bool textureDirty_ = true;
     RefPtr<Texture> texture_;
     int renderCount_ = 0;
+    // Said once that the text is larger than a text picture may be.
+    mutable bool clipLogged_ = false;
 
     RefPtr<Texture> charMap_;
     int itemWidth_ = 0, itemHeight_ = 0, startChar_ = 0;

@@ -2,11 +2,15 @@
 
 #include <picojson.h>
 #include "engine/Node.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
 namespace {
 picojson::value num(double v) { return picojson::value(v); }
+
+// Labels may hold any bytes; the dump is JSON, so it must stay UTF-8.
+picojson::value text(const std::string& s) { return picojson::value(toValidUtf8(s)); }
 
 picojson::value pair(float a, float b) {
     picojson::array arr{num(a), num(b)};
@@ -17,7 +21,7 @@ picojson::value describe(const Node* n) {
     picojson::object o;
     o["type"] = picojson::value(std::string(n->typeName()));
     o["tag"] = num(n->getTag());
-    o["name"] = picojson::value(n->getName());
+    o["name"] = text(n->getName());
     o["z"] = num(n->getLocalZOrder());
     o["position"] = pair(n->getPositionX(), n->getPositionY());
     o["anchor"] = pair(n->getAnchorPoint().x, n->getAnchorPoint().y);
@@ -31,9 +35,9 @@ picojson::value describe(const Node* n) {
     picojson::array w{num(world.origin.x), num(world.origin.y), num(world.size.width), num(world.size.height)};
     o["world"] = picojson::value(w);
     std::string picture = n->getPictureName();
-    if (!picture.empty()) o["picture"] = picojson::value(picture);
-    std::string text = n->getDescriptionText();
-    if (!text.empty()) o["text"] = picojson::value(text);
+    if (!picture.empty()) o["picture"] = text(picture);
+    std::string description = n->getDescriptionText();
+    if (!description.empty()) o["text"] = text(description);
     picojson::array children;
     for (auto& c : n->getChildren()) children.push_back(describe(c.get()));
     o["children"] = picojson::value(children);

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,7 +15,9 @@ namespace engine {
 
 namespace {
 
-constexpr long kMaxConnections = 6;
+// Transfers in flight at once; the rest wait in our own queue, so a transfer's time
+// limit only starts when it does (curl counts from the moment a handle is added).
+constexpr std::size_t kMaxConnections = 6;
 constexpr int kIdlePollMs = 1000;
 
 void initialiseCurlOnce() {
@@ -54,6 +57,7 @@ struct HttpClient::Shared {
     struct Active {
         unsigned long id = 0;
         std::string url, tag;
+        std::function<std::string(const std::string&)> checkBody;
         std::size_t maxBody = 0;
         std::string body;
         bool tooLarge = false;
@@ -104,6 +108,7 @@ std::unique_ptr<HttpClient::Shared::Active> HttpClient::Shared::start(Queued& qu
     active->id = queued.id;
     active->url = queued.request.url;
     active->tag = queued.request.tag;
+    active->checkBody = std::move(queued.request.checkBody);
     active->maxBody = queued.options.maxBodyBytes;
     active->easy = curl_easy_init();
     if (!active->easy) return nullptr;
@@ -143,6 +148,9 @@ HttpResponse HttpClient::Shared::finish(Active& active, CURLcode code) {
         if (active.errorText[0]) response.error += std::string(": ") + active.errorText;
     } else if (response.statusCode < 200 || response.statusCode > 299) {
         response.error = "HTTP status " + std::to_string(response.statusCode);
+    } else if (std::string refused = active.checkBody ? active.checkBody(active.body) : std::string();
+               !refused.empty()) {
+        response.error = std::move(refused);
     } else {
         response.succeeded = true;
     }
@@ -153,14 +161,17 @@ HttpResponse HttpClient::Shared::finish(Active& active, CURLcode code) {
 
 void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
     std::map<CURL*, std::unique_ptr<Active>> running;
+    std::deque<Queued> waiting;
     for (;;) {
-        std::deque<Queued> fresh;
         {
             std::lock_guard<std::mutex> lock(self->mutex);
             if (self->stopping) break;
-            fresh.swap(self->incoming);
+            std::move(self->incoming.begin(), self->incoming.end(), std::back_inserter(waiting));
+            self->incoming.clear();
         }
-        for (auto& queued : fresh) {
+        while (running.size() < kMaxConnections && !waiting.empty()) {
+            Queued queued = std::move(waiting.front());
+            waiting.pop_front();
             auto active = self->start(queued);
             if (!active || curl_multi_add_handle(self->multi, active->easy) != CURLM_OK) {
                 HttpResponse failed;
@@ -188,7 +199,9 @@ void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
             HttpResponse response = self->finish(*done, code);
             self->deliver(done->id, std::move(response));
         }
-        curl_multi_poll(self->multi, nullptr, 0, kIdlePollMs, nullptr);
+        // A finished transfer makes room for a waiting one at once.
+        if (waiting.empty() || running.size() >= kMaxConnections)
+            curl_multi_poll(self->multi, nullptr, 0, kIdlePollMs, nullptr);
     }
 
     for (auto& [easy, active] : running) curl_multi_remove_handle(self->multi, easy);
@@ -217,7 +230,7 @@ HttpClient::HttpClient(Scheduler& scheduler, Options options)
     shared_->handlers = handlers_;
     shared_->multi = curl_multi_init();
     if (shared_->multi) {
-        curl_multi_setopt(shared_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+        curl_multi_setopt(shared_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(kMaxConnections));
         std::thread(&Shared::run, shared_).detach();
     } else {
         shared_->workerDone = true;

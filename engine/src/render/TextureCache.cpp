@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 #include "engine/Director.h"
 #include "engine/PvrCcz.h"
 
@@ -34,6 +39,38 @@ RefPtr<Texture> decode(const std::string& name, const std::string& bytes, std::s
     return t;
 }
 }  // namespace
+
+PictureInfo TextureCache::probePicture(const std::string& bytes) {
+    PictureInfo info;
+    if (bytes.size() > kMaxOutsidePictureBytes) {
+        info.error = "picture file larger than " + std::to_string(kMaxOutsidePictureBytes) + " bytes";
+        return info;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    // libpng frees the image itself whenever one of these calls fails.
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        info.error = std::string("not a PNG picture: ") + image.message;
+        return info;
+    }
+    info.width = int(std::min<png_uint_32>(image.width, INT32_MAX));
+    info.height = int(std::min<png_uint_32>(image.height, INT32_MAX));
+    if (image.width > png_uint_32(kMaxOutsidePictureSide) || image.height > png_uint_32(kMaxOutsidePictureSide)) {
+        png_image_free(&image);
+        info.error = "picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                     " pixels is beyond " + std::to_string(kMaxOutsidePictureSide);
+        return info;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        info.error = std::string("broken PNG picture: ") + image.message;
+        return info;
+    }
+    png_image_free(&image);
+    info.ok = true;
+    return info;
+}
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include "engine/Director.h"
 #include "engine/FontCache.h"
 #include "engine/TextLayout.h"
@@ -13,6 +15,29 @@ namespace engine {
 
 namespace {
 int pixelSize(float size) { return std::max(1, int(std::lround(size))); }
+
+// A text picture is at most this wide or high and holds at most this many pixels (16 MiB);
+// a label laid out larger draws the part that fits, from its top left.
+constexpr int kMaxSurfaceSide = 4096;
+constexpr int kMaxSurfacePixels = 4096 * 1024;
+
+// Bytes of the first `count` characters of UTF-8 text.
+size_t leadingBytes(const std::string& s, int count) {
+    size_t i = 0;
+    for (int n = 0; n < count && i < s.size(); ++n) {
+        ++i;
+        while (i < s.size() && (uint8_t(s[i]) & 0xc0) == 0x80) ++i;
+    }
+    return i;
+}
+
+// The start of a line that fits in `room` pixels, so a very long line is never drawn whole.
+std::string fittingPart(TTF_Font* font, const std::string& line, int room) {
+    int extent = 0, count = 0;
+    if (room <= 0 || TTF_MeasureUTF8(font, line.c_str(), room, &extent, &count) != 0) return {};
+    // One character more, as the last one may be partly visible.
+    return line.substr(0, leadingBytes(line, count + 1));
+}
 
 int textWidth(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
@@ -180,22 +205,34 @@ SDL_Surface* Label::rasterize() const {
     TTF_Font* font = fonts.getFont(fontFile_, pixelSize(fontSize_));
     TTF_Font* outlineFont = outline_ > 0 ? fonts.getFont(fontFile_, pixelSize(fontSize_), outline_) : nullptr;
     const Size& size = getContentSize();
-    int w = int(std::ceil(size.width)), h = int(std::ceil(size.height));
-    if (!font || w <= 0 || h <= 0) return nullptr;
+    // Laid-out size (where lines go) and the picture's own, bounded size.
+    int fullW = int(std::ceil(std::min(size.width, float(INT_MAX / 2))));
+    int fullH = int(std::ceil(std::min(size.height, float(INT_MAX / 2))));
+    if (!font || fullW <= 0 || fullH <= 0) return nullptr;
+    int w = std::min(fullW, kMaxSurfaceSide);
+    int h = std::min({fullH, kMaxSurfaceSide, kMaxSurfacePixels / w});
+    if ((w < fullW || h < fullH) && !clipLogged_) {
+        clipLogged_ = true;
+        log("label of %d x %d pixels is drawn as its top left %d x %d", fullW, fullH, w, h);
+    }
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
-    for (size_t i = 0; i < lines_.size(); ++i) {
+    for (size_t i = 0; i < lines_.size() && int(i) * lineSkip_ < h; ++i) {
         int lw = lineWidths_[i];
-        int x = alignment_ == TextHAlignment::Left ? 0 : alignment_ == TextHAlignment::Center ? (w - lw) / 2 : w - lw;
+        int x = alignment_ == TextHAlignment::Left ? 0
+                : alignment_ == TextHAlignment::Center ? (fullW - lw) / 2
+                                                       : fullW - lw;
         int y = int(i) * lineSkip_;
+        if (x >= w) continue;
+        const std::string line = x + lw > w ? fittingPart(font, lines_[i], w - x) : lines_[i];
         if (outlineFont) {
-            if (SDL_Surface* o = renderLine(outlineFont, lines_[i], outlineColor_)) {
+            if (SDL_Surface* o = renderLine(outlineFont, line, outlineColor_)) {
                 blendOver(canvas, o, x, y);
                 SDL_FreeSurface(o);
             }
         }
-        if (SDL_Surface* t = renderLine(font, lines_[i], textColor_)) {
+        if (SDL_Surface* t = renderLine(font, line, textColor_)) {
             blendOver(canvas, t, x + outline_, y + outline_);
             SDL_FreeSurface(t);
         }
@@ -229,8 +266,10 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!t) return;
     TexturedQuad q;
     q.texture = t;
-    q.rect = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
-    q.source = q.rect;
+    // A bounded picture shows the top of the text, so it sits at the top of the label.
+    float below = std::max(0.f, std::ceil(getContentSize().height) - float(t->getPixelsHigh()));
+    q.rect = Rect(0, below, float(t->getPixelsWide()), float(t->getPixelsHigh()));
+    q.source = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
     q.color = Color4B(c, getDisplayedOpacity());
     renderer.drawQuad(nodeToWorld, q);
 }
