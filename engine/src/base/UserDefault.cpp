@@ -90,12 +90,16 @@ ValueMap salvageEntries(std::string_view doc, const std::string& path) {
 
 // The integer a stored value holds; nothing for a value no integer setting could have
 // written (a list, a number beyond an int).
-std::optional<int> storedInt(const Value& v) {
+std::optional<int64_t> storedInt64(const Value& v) {
     if (v.getType() == Value::Type::Vector || v.getType() == Value::Type::Map || v.getType() == Value::Type::Null)
         return std::nullopt;
-    int64_t n = v.asInt64();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(n);
+    return v.asInt64();
+}
+
+std::optional<int> storedInt(const Value& v) {
+    auto n = storedInt64(v);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 std::string movedAsideText(const std::optional<std::string>& aside) {
@@ -131,6 +135,12 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     return storedInt(it->second).value_or(defaultValue);
 }
 
+int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    return storedInt64(it->second).value_or(defaultValue);
+}
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second.asBool();
@@ -142,6 +152,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) { values_[key] = Value(value); }
+void UserDefault::setInteger64ForKey(const std::string& key, int64_t value) { values_[key] = Value(value); }
 void UserDefault::setBoolForKey(const std::string& key, bool value) { values_[key] = Value(value); }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { values_[key] = Value(value); }
 
