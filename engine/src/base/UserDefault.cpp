@@ -1,5 +1,6 @@
 #include "engine/UserDefault.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -78,7 +79,9 @@ ValueMap salvageEntries(std::string_view doc, const std::string& path) {
         std::string entry = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
         entry.append(key).append("</key>").append(doc.substr(valueStart, valueEnd - valueStart)).append("</dict></plist>");
         auto value = plist::parse(entry);
-        if (value && value->getType() == Value::Type::Map && value->asValueMap().size() == 1) {
+        // A null is an integer beyond 64 bits: no setting wrote it.
+        if (value && value->getType() == Value::Type::Map && value->asValueMap().size() == 1 &&
+            value->asValueMap().begin()->second.getType() != Value::Type::Null) {
             kept.insert(*value->asValueMap().begin());
         } else {
             log("stored setting %.*s in %s unreadable; dropped", static_cast<int>(key.size()), key.data(), path.c_str());
@@ -115,7 +118,8 @@ UserDefault::UserDefault(std::string filePath) : path_(std::move(filePath)) {
     auto data = FileUtils::readRegularFile(path_);
     if (!data) return;
     auto value = plist::parse(*data);
-    if (value && value->getType() == Value::Type::Map) {
+    const auto isNull = [](const auto& entry) { return entry.second.getType() == Value::Type::Null; };
+    if (value && value->getType() == Value::Type::Map && std::none_of(value->asValueMap().begin(), value->asValueMap().end(), isNull)) {
         values_ = std::move(value->asValueMap());
         return;
     }
@@ -163,7 +167,8 @@ bool UserDefault::flush() {
         log("stored settings %s is not a file; %s", path_.c_str(),
             movedAsideText(FileUtils::moveAside(path_, timeNow())).c_str());
     }
-    if (FileUtils::writeFileAtomically(path_, plist::toXml(Value(values_)))) return true;
+    const std::string xml = plist::toXml(Value(values_));
+    if (!xml.empty() && FileUtils::writeFileAtomically(path_, xml)) return true;
     log("stored settings not written to %s", path_.c_str());
     return false;
 }
