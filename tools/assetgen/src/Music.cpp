@@ -21,14 +21,7 @@ enum Drum {
 };
 
 Part part(int channel, int program, int volume, int pan, int reverb = 40, int chorus = 0) {
-    Part p;
-    p.channel = channel;
-    p.program = program;
-    p.volume = volume;
-    p.pan = pan;
-    p.reverb = reverb;
-    p.chorus = chorus;
-    return p;
+    return {channel, program, volume, pan, reverb, chorus, {}};
 }
 
 Part drumKit(int volume) { return part(9, 0, volume, 64, 30); }
@@ -47,22 +40,28 @@ void comp(Part& p, double beat, const std::vector<std::string>& chords, const st
         for (const std::string& r : rhythm) beat = addNotes(p, beat, (r[0] == 'r' ? r : chord + r), velocity);
 }
 
-// Each loop: an 8-bar tune played twice, the second time with more instruments; the last bar
-// leads back into the first so the loop runs on.
-Score shopFloor() {
+// Each loop: an 8-bar tune played twice, the second time doubled by `second` (moved by
+// `transpose`), with more instruments; the last bar leads back into the first so the loop runs on.
+Score loopOf(double bpm, const std::string& tune, Part lead, int leadVelocity, Part second, int secondVelocity,
+             int transpose = 0) {
     Score s;
-    s.bpm = 124;
+    s.bpm = bpm;
     s.loop = true;
     s.lengthBeats = 64;
+    addBars(lead, 0, tune, leadVelocity, 8);
+    copyNotes(lead, 0, 32, 32);
+    addBars(second, 32, tune, secondVelocity, 8);
+    for (Note& n : second.notes) n.key += transpose;
+    s.parts = {lead, second};
+    return s;
+}
+
+Score shopFloor() {
     const std::string tune =
         "e5:0.5 g5 c6:1 b5:0.5 a5 g5:1 a5:0.5 c6 e6:1 d6:0.5 c6 a5:1 f5:0.5 a5 c6:1 a5:0.5 f5 a5:1 "
         "g5:1.5 f5:0.5 e5:1 d5 e5:0.5 g5 c6:1 b5:0.5 a5 g5:1 a5:0.5 c6 e6:1 g6:0.5 e6 c6:1 "
         "d6:0.5 c6 a5:1 f5:0.5 a5 d6:1 b5:1 g5:0.5 f5 d5:1 r:1";
-    Part lead = part(0, kMarimba, 112, 58, 45);
-    addBars(lead, 0, tune, 100, 8);
-    copyNotes(lead, 0, 32, 32);
-    Part flute = part(1, kFlute, 84, 74, 55);
-    addBars(flute, 32, tune, 82, 8);
+    Score s = loopOf(124, tune, part(0, kMarimba, 112, 58, 45), 100, part(1, kFlute, 84, 74, 55), 82);
     Part piano = part(2, kPiano, 88, 44, 40);
     comp(piano, 0, {"c4+e4+g4", "c4+e4+a4", "c4+f4+a4", "b3+d4+g4", "c4+e4+g4", "c4+e4+a4", "d4+f4+a4", "b3+d4+f4+g4"},
          {":1.5", ":1", ":1.5"}, 70);
@@ -80,24 +79,16 @@ Score shopFloor() {
     addDrums(drums, 0, kSideStick, "....x.......x...", 0.25, 16, 70);
     addDrums(drums, 0, kClosedHat, "x.o.x.o.x.o.x.o.", 0.25, 16, 56);
     addDrums(drums, 32, kShaker, "oxoxoxoxoxoxoxox", 0.25, 8, 44);
-    s.parts = {lead, flute, piano, pizz, bass, drums};
+    s.parts.insert(s.parts.end(), {piano, pizz, bass, drums});
     return s;
 }
 
 Score fever() {
-    Score s;
-    s.bpm = 168;
-    s.loop = true;
-    s.lengthBeats = 64;
     const std::string tune =
         "f#5:0.5 a5 d6 a5 f#5 a5 d6:1 g5:0.5 b5 d6 b5 g5 b5 e6:1 a5:0.5 c#6 e6 c#6 a5 c#6 e6 g6 "
         "f#6:1 e6:0.5 d6 a5:2 b5:0.5 d6 f#6 d6 b5 d6 f#6:1 g6:0.5 f#6 e6 d6 b5 d6 g6:1 "
         "g#5:0.5 b5 d6 e6 d6 b5 g#5:1 a5:0.5 c#6 e6 g6 a6:1 r:1";
-    Part lead = part(0, kXylophone, 108, 52, 35);
-    addBars(lead, 0, tune, 104, 8);
-    copyNotes(lead, 0, 32, 32);
-    Part trumpet = part(1, kTrumpet, 82, 78, 40);
-    addBars(trumpet, 32, tune, 84, 8);
+    Score s = loopOf(168, tune, part(0, kXylophone, 108, 52, 35), 104, part(1, kTrumpet, 82, 78, 40), 84);
     Part brass = part(2, kBrass, 84, 86, 35);
     comp(brass, 0, {"d5+f#5+a5", "d5+g5+b5", "c#5+e5+a5", "d5+f#5+a5", "d5+f#5+b5", "d5+g5+b5", "d5+e5+g#5", "c#5+e5+g5"},
          {"r:1.5", ":0.5", "r:1", ":0.5", "r:0.5"}, 88);
@@ -117,23 +108,14 @@ Score fever() {
     addDrums(drums, 0, kOpenHat, "..x...x...x...x.", 0.25, 16, 46);
     addDrums(drums, 32, kTambourine, "oxoxoxoxoxoxoxox", 0.25, 8, 56);
     addDrums(drums, 0, kCrash, "x", 32, 2, 70);
-    s.parts = {lead, trumpet, brass, piano, bass, drums};
+    s.parts.insert(s.parts.end(), {brass, piano, bass, drums});
     return s;
 }
 
 Score girlScreen() {
-    Score s;
-    s.bpm = 92;
-    s.loop = true;
-    s.lengthBeats = 64;
     const std::string tune = "a5:1 c6 e6:1.5 d6:0.5 c6:1 a5 f5:2 g5:1 bb5 d6:1.5 c6:0.5 bb5:1 g5 e5:2 "
                              "a5:1 c6 f6:1.5 e6:0.5 e6:1 c6 a5:2 d6:1 bb5 f5 g5 e5 g5 c6 r";
-    Part lead = part(0, kMusicBox, 88, 56, 60);
-    addBars(lead, 0, tune, 92, 8);
-    copyNotes(lead, 0, 32, 32);
-    Part vibes = part(1, kVibraphone, 80, 76, 60, 30);
-    addBars(vibes, 32, tune, 76, 8);
-    for (Note& n : vibes.notes) n.key -= 12;
+    Score s = loopOf(92, tune, part(0, kMusicBox, 88, 56, 60), 92, part(1, kVibraphone, 80, 76, 60, 30), 76, -12);
     const std::vector<std::string> chords = {"f3+a3+c4+e4", "d3+f3+a3+c4", "g3+bb3+d4+f4", "e3+g3+bb3+c4",
                                              "f3+a3+c4+e4", "e3+g3+a3+c4", "f3+bb3+d4+a4", "e3+g3+bb3+c4"};
     Part keys = part(2, kElectricPiano, 96, 48, 50, 40);
@@ -148,23 +130,14 @@ Score girlScreen() {
     copyNotes(bass, 0, 32, 32);
     Part drums = drumKit(70);
     addDrums(drums, 32, kShaker, "o.x.o.x.o.x.o.x.", 0.25, 8, 40);
-    s.parts = {lead, vibes, keys, strings, bass, drums};
+    s.parts.insert(s.parts.end(), {keys, strings, bass, drums});
     return s;
 }
 
 Score opening() {
-    Score s;
-    s.bpm = 104;
-    s.loop = true;
-    s.lengthBeats = 64;
     const std::string tune = "e5:1.5 d5:0.5 c5:1 b4 a4 d5 f5:1.5 e5:0.5 d5:1.5 c5:0.5 b4:1 g4 c5 e5 g5:2 "
                              "a5:1.5 g5:0.5 f5:1 e5 d5 f5 a5 g5:0.5 f5 e5:1.5 g#5:0.5 b5:2 d5:1 b4 g#4:2";
-    Part flute = part(0, kFlute, 100, 70, 55);
-    addBars(flute, 0, tune, 88, 8);
-    copyNotes(flute, 0, 32, 32);
-    Part clarinet = part(1, kClarinet, 76, 52, 55);
-    addBars(clarinet, 32, tune, 72, 8);
-    for (Note& n : clarinet.notes) n.key -= 12;
+    Score s = loopOf(104, tune, part(0, kFlute, 100, 70, 55), 88, part(1, kClarinet, 76, 52, 55), 72, -12);
     Part guitar = part(2, kNylonGuitar, 100, 40, 45);
     addBars(guitar, 0, "a2:0.5 e3 a3 c4 e4 c4 a3 e3 d3 a3 d4 f4 a4 f4 d4 a3 g2 d3 g3 b3 d4 b3 g3 d3 "
                         "c3 g3 c4 e4 g4 e4 c4 g3 f2 c3 f3 a3 c4 a3 f3 c3 d3 a3 d4 f4 a4 f4 d4 a3 "
@@ -179,7 +152,7 @@ Score opening() {
     copyNotes(bass, 0, 32, 32);
     Part drums = drumKit(64);
     addDrums(drums, 32, kShaker, "o.x.o.x.o.x.o.x.", 0.25, 8, 40);
-    s.parts = {flute, clarinet, guitar, strings, bass, drums};
+    s.parts.insert(s.parts.end(), {guitar, strings, bass, drums});
     return s;
 }
 

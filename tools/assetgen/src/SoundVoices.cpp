@@ -9,7 +9,6 @@
 #include <map>
 #include <set>
 #include <stdexcept>
-#include <tuple>
 #include <vector>
 
 #include "Files.h"
