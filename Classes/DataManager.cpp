@@ -176,18 +176,22 @@ void DataManager::save() {
         } else {
             moveCorruptSaveAside(path);
         }
+    } else if (engine::FileUtils::isObstacle(path)) {
+        // A directory in its place would refuse every save from now on.
+        moveCorruptSaveAside(path);
     }
-    if (files.writeValueMapToFile(dict, path, keepBackup)) {
+    saveFailedFlg_ = !files.writeValueMapToFile(dict, path, keepBackup);
+    if (!saveFailedFlg_) {
         engine::log("see the plist file at %s", path.c_str());
     } else {
         engine::log("write plist file failed");
+        if (!saveFailureReported_ && saveFailureHandler_) saveFailureReported_ = saveFailureHandler_();
     }
 }
 
 void DataManager::moveCorruptSaveAside(const std::string& path) const {
-    std::string aside = path + ".corrupt-" + std::to_string(engine::timeNow());
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        engine::log("save file %s unreadable; moved to %s", path.c_str(), aside.c_str());
+    if (auto aside = engine::FileUtils::moveAside(path, engine::timeNow())) {
+        engine::log("save file %s unreadable; moved to %s", path.c_str(), aside->c_str());
     } else {
         engine::log("save file %s unreadable and could not be moved aside", path.c_str());
     }

@@ -43,6 +43,11 @@ public:
 
     // --- save file ---
     void save();
+    // Told when a save could not be written, so the player learns of it; answers whether the
+    // player was told. Once told, later failures are only logged.
+    void setSaveFailureHandler(std::function<bool()> handler) { saveFailureHandler_ = std::move(handler); }
+    // The last save was not written: the file on disk is older than the state in memory.
+    bool getSaveFailedFlg() const { return saveFailedFlg_; }
     void load();
     int today() const;
     int hour() const;
@@ -255,6 +260,9 @@ private:
     bool showItemNumFlg_ = false;
     int64_t admobGate_ = 0;
     int dailyStamp_ = 0;
+    std::function<bool()> saveFailureHandler_;
+    bool saveFailureReported_ = false;
+    bool saveFailedFlg_ = false;
 
     // Master data.
     engine::ValueVector customers_;

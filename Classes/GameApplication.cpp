@@ -3,6 +3,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "Kivmanager.h"
+#include "SaveNotice.h"
 #include "Splash.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -27,6 +28,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
 
     DataManager::getInstance()->load();
+    DataManager::getInstance()->setSaveFailureHandler(&SaveNotice::showOnRunningScene);
 
     director->setAnimationInterval(1.0 / 60);
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
@@ -63,7 +65,8 @@ void GameApplication::applicationWillEnterForeground() {
     auto* data = DataManager::getInstance();
     if (data->getTutorialEndFlg()) {
         data->setForgroundFlg(true);
-        data->load();
+        // After a save that failed the file is older than the game in memory.
+        if (!data->getSaveFailedFlg()) data->load();
     }
     AudioManager::getInstance()->restartBGM();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "engine/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,9 @@ std::vector<std::string> resourceSearchPaths(const Options& options, const char*
 }
 
 std::string defaultDataDir(const Options& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/beefbowl/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/beefbowl/";
-    return "./beefbowl-data/";
+    std::string dir = "./beefbowl-data/";
+    if (!options.dataDir.empty()) dir = options.dataDir;
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = std::string(xdg) + "/beefbowl/";
+    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.local/share/beefbowl/";
+    return engine::FileUtils::absoluteDirectory(dir);
 }

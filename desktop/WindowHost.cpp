@@ -77,6 +77,11 @@ bool WindowHost::open() {
     return true;
 }
 
+void WindowHost::showError(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Beef Bowl Days", text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 void WindowHost::updateViewport() {
     auto* view = engine::Director::getInstance()->getOpenGLView();
     int ww, wh, pw, ph;

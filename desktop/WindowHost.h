@@ -23,6 +23,9 @@ public:
     ~WindowHost();
     // Runs until the game ends or the window closes; the process exit status.
     int run();
+    // A message box for what stops the game before its window opens; standard error where
+    // no box can be shown.
+    static void showError(const std::string& text);
 
 private:
     bool open();

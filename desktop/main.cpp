@@ -1,6 +1,7 @@
 // The desktop game (a window) and the headless runner (a script on a virtual clock).
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include "AppFactory.h"
 #include "ClaimTest.h"
 #include "ContactSheet.h"
@@ -9,6 +10,8 @@
 #include "SoakBot.h"
 #include "WindowHost.h"
 #include "engine/Director.h"
+#include "engine/DirectoryLock.h"
+#include "engine/FileUtils.h"
 #include "engine/HeadlessHost.h"
 #include "engine/OffscreenShot.h"
 #include "engine/RecordingAudio.h"
@@ -43,13 +46,32 @@ std::unique_ptr<engine::Application> makeApplication(const Options& options) {
     return app;
 }
 
+// The process exit status of a game that found its data folder in use.
+constexpr int kDataFolderInUse = 3;
+
+// One game per data folder: the lock is taken before anything reads or writes there, and a
+// second game says so and leaves the folder alone. False when the folder is in use.
+bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::string& dir, bool window) {
+    lock.emplace(dir);
+    if (!lock->heldByAnother()) return true;
+    std::cerr << "beefbowl: another game is using the data folder " << dir << "; close it first\n";
+    if (window) WindowHost::showError("另一个游戏正在使用这个存档文件夹：\n" + dir + "\n请先关闭那个游戏，再重新启动。");
+    return false;
+}
+
 int runHeadless(const Options& options, const char* argv0) {
+    // A script never touches the player's own save unless --data-dir says so.
+    std::optional<engine::DirectoryLock> lock;
+    std::string dataDir;
+    if (!options.dataDir.empty()) {
+        dataDir = engine::FileUtils::absoluteDirectory(options.dataDir);
+        if (!takeDataFolder(lock, dataDir, false)) return kDataFolderInUse;
+    }
     auto app = makeApplication(options);
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
     ho.seed = options.seed;
-    // A script never touches the player's own save unless --data-dir says so.
-    ho.dataDir = options.dataDir;
+    ho.dataDir = dataDir;
     ho.searchPaths = resourceSearchPaths(options, argv0);
     engine::HeadlessHost host(*app, ho);
     host.setShotHandler(engine::makeOffscreenShotHandler());
@@ -73,9 +95,13 @@ int runHeadless(const Options& options, const char* argv0) {
 }
 
 int runSoakBot(const Options& options, const char* argv0) {
+    std::optional<engine::DirectoryLock> lock;
     SoakBot::Settings s;
+    if (!options.dataDir.empty()) {
+        s.dataDir = engine::FileUtils::absoluteDirectory(options.dataDir);
+        if (!takeDataFolder(lock, s.dataDir, false)) return kDataFolderInUse;
+    }
     s.days = options.botDays;
-    s.dataDir = options.dataDir;
     s.seed = options.seed;
     s.startTime = options.time;
     s.searchPaths = resourceSearchPaths(options, argv0);
@@ -84,9 +110,11 @@ int runSoakBot(const Options& options, const char* argv0) {
 }
 
 int runWindow(const Options& options, const char* argv0) {
-    auto app = makeApplication(options);
+    std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
     wo.dataDir = defaultDataDir(options);
+    if (!takeDataFolder(lock, wo.dataDir, true)) return kDataFolderInUse;
+    auto app = makeApplication(options);
     wo.searchPaths = resourceSearchPaths(options, argv0);
     WindowHost host(*app, wo);
     return host.run();

@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
+    // A file that does not read is moved aside; each run starts from an empty folder.
+    fuzz::emptyDirectory(fuzz::scratchDirectory());
     const std::string path = fuzz::scratchDirectory() + "UserDefault.plist";
     fuzz::writeWhole(path, data, size);
     const char* const keys[] = {"key_push", "key_sound", "key_se", "key_voice", "CD", "daily", "anniu"};

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +95,23 @@ TEST_F(FileUtilsTest, PropertyListsOfTheWrongKindReadEmpty) {
     EXPECT_FALSE(files.getValueFromFile("bad.plist").has_value());
 }
 
+TEST_F(FileUtilsTest, RelativeWritablePathIsTakenFromTheWorkingDirectoryOnce) {
+    // The resources hold a file of the same relative name: the game's own file must still be
+    // the one found.
+    put("res/rel/data.plist", "a resource");
+    put("work/rel/data.plist", "the player's");
+    const fs::path before = fs::current_path();
+    fs::current_path(path("work"));
+    FileUtils files;
+    files.setSearchPaths({path("res")});
+    files.setWritablePath("rel");
+    fs::current_path(before);
+    const std::string dir = files.getWritablePath();
+    EXPECT_EQ(dir, path("work/rel") + "/");
+    EXPECT_TRUE(files.isFileExist(dir + "data.plist"));
+    EXPECT_EQ(files.getStringFromFile(dir + "data.plist"), "the player's");
+}
+
 TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSlash) {
     FileUtils files;
     files.setWritablePath(path("deep/er/data"));
@@ -146,12 +167,16 @@ TEST_F(FileUtilsTest, AtomicWriteKeepsTheOldFileWhenTheWriteFails) {
 }
 
 TEST_F(FileUtilsTest, AtomicWriteKeepsTheOldFileInAReadOnlyDirectory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    // The directory refuses new entries, as a read-only one does for any user (root included).
+    engine::FileCalls readOnly = engine::FileCalls::system();
+    readOnly.createTemporary = [](std::string&) {
+        errno = EROFS;
+        return -1;
+    };
     put("ro/data.plist", "old");
-    fs::permissions(path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(FileUtils::writeFileAtomically(path("ro/data.plist"), "new"));
-    fs::permissions(path("ro"), fs::perms::owner_all);
+    EXPECT_FALSE(FileUtils::writeFileAtomically(readOnly, path("ro/data.plist"), "new", true));
     EXPECT_EQ(slurp(path("ro/data.plist")), "old");
+    EXPECT_EQ(FileUtils::listFiles(path("ro")), std::vector<std::string>{"data.plist"});
 }
 
 TEST_F(FileUtilsTest, AtomicWriteKeepsThePermissionsOfTheFile) {
@@ -169,4 +194,71 @@ TEST_F(FileUtilsTest, ListFilesGivesSortedRegularFiles) {
     fs::create_symlink(path("d/a.plist"), path("d/link.plist"));
     EXPECT_EQ(FileUtils::listFiles(path("d")), (std::vector<std::string>{"a.plist", "b.plist", "link.plist"}));
     EXPECT_TRUE(FileUtils::listFiles(path("absent")).empty());
+}
+
+// Opening a FIFO for reading waits for a writer and a device may never end: the game's files
+// are read only when they are regular files, at once.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    ::alarm(60);  // a hang fails the test instead of stalling the run
+    put("file.plist", "content");
+    ASSERT_EQ(::mkfifo(path("fifo.plist").c_str(), 0644), 0);
+    fs::create_directory(path("dir.plist"));
+    fs::create_symlink("/dev/zero", path("device.plist"));
+    fs::create_symlink(path("file.plist"), path("link.plist"));
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = path("socket.plist");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        const char* name;
+        bool read, obstacle;
+    } cases[] = {
+        {"file.plist", true, false},   {"link.plist", true, false},    {"fifo.plist", false, true},
+        {"dir.plist", false, true},    {"socket.plist", false, true},  {"device.plist", false, false},
+        {"missing.plist", false, false},
+    };
+    FileUtils files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileUtils::readRegularFile(path(c.name)).has_value(), c.read);
+        EXPECT_EQ(files.getDataFromFile(path(c.name)).has_value(), c.read);
+        EXPECT_EQ(FileUtils::isObstacle(path(c.name)), c.obstacle);
+    }
+    EXPECT_EQ(*FileUtils::readRegularFile(path("link.plist")), "content");
+    ::close(sock);
+    ::alarm(0);
+}
+
+TEST_F(FileUtilsTest, WhatIsMovedAsideKeepsEveryEarlierCopy) {
+    put("data.plist", "first");
+    auto first = FileUtils::moveAside(path("data.plist"), 17);
+    put("data.plist", "second");
+    auto second = FileUtils::moveAside(path("data.plist"), 17);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, path("data.plist.corrupt-17"));
+    EXPECT_EQ(*second, path("data.plist.corrupt-17-1"));
+    EXPECT_EQ(slurp(*first), "first");
+    EXPECT_EQ(slurp(*second), "second");
+    EXPECT_FALSE(FileUtils::moveAside(path("data.plist"), 17)) << "nothing left to move";
+}
+
+// flock locks belong to an open file, so a second lock in the same process stands for a
+// second game.
+TEST_F(FileUtilsTest, OneGamePerDataFolder) {
+    const std::string dir = path("data/new");
+    {
+        engine::DirectoryLock first(dir);
+        EXPECT_TRUE(first.locked());
+        EXPECT_FALSE(first.heldByAnother());
+        EXPECT_TRUE(fs::is_directory(dir)) << "made when missing";
+        engine::DirectoryLock second(dir);
+        EXPECT_FALSE(second.locked());
+        EXPECT_TRUE(second.heldByAnother());
+    }
+    engine::DirectoryLock afterwards(dir);
+    EXPECT_TRUE(afterwards.locked()) << "free again once the first game has gone";
+    EXPECT_TRUE(FileUtils::listFiles(dir).empty()) << "the lock leaves no file behind";
 }

@@ -2,6 +2,7 @@
 // Resource lookup through search paths, the writable directory, and crash-safe writes.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -38,9 +39,13 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;  // does not record a miss
 
-    // Ends with "/". Created on first use.
+    // Absolute and ends with "/". Created on first use. A relative directory is taken from
+    // the working directory once, when it is set: the game's own files are then never looked
+    // up in the resource folders.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // dir taken from the working directory when relative, ending with "/".
+    static std::string absoluteDirectory(const std::string& dir);
 
     std::optional<std::string> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
@@ -65,6 +70,16 @@ public:
     // Removes what an interrupted atomic write of path left behind.
     static void removeStaleTemporaries(const std::string& path);
 
+    // The whole content of a regular file (or a link to one). Anything else (a FIFO, a
+    // device, a socket, a directory) is refused without waiting on it.
+    static std::optional<std::string> readRegularFile(const std::string& path);
+    // Something that is not a regular file (a directory, a FIFO, a socket, a device) stands
+    // where a file is to be written.
+    static bool isObstacle(const std::string& path);
+    // Renames what is at path to path + ".corrupt-" + stamp (a number added when that name is
+    // taken) so it is kept for rescue; the new name, or nothing when the rename failed.
+    static std::optional<std::string> moveAside(const std::string& path, int64_t stamp);
+
     // The calls writes through this instance make; tests replace them to inject faults.
     void setFileCalls(FileCalls calls) { calls_ = std::move(calls); }
     const FileCalls& getFileCalls() const { return calls_; }
@@ -78,7 +93,7 @@ public:
 
 private:
     std::vector<std::string> searchPaths_;
-    std::string writablePath_;
+    mutable std::string writablePath_;
     mutable std::set<std::string> missed_;
     FileCalls calls_ = FileCalls::system();
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Stored settings: a small persistent key-value store in one file of the writable
-// directory ("UserDefault.plist"), written on flush().
+// directory ("UserDefault.plist"), written on flush(). Opening clears what an interrupted
+// write left; an entry that does not read costs only itself, and a file that does not read
+// as a whole is kept aside as "UserDefault.plist.corrupt-<time>".
 #include <string>
 #include "engine/Value.h"
 
@@ -10,6 +12,7 @@ class UserDefault {
 public:
     explicit UserDefault(std::string filePath);
 
+    // The default also for a value no integer setting writes (a list, a number beyond an int).
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;

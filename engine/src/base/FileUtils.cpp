@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -50,6 +51,8 @@ std::string defaultWritableDirectory() {
     return "./beefbowl-data/";
 }
 
+
+
 bool writeAll(const FileCalls& calls, int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -61,19 +64,6 @@ bool writeAll(const FileCalls& calls, int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string data;
-    char buf[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -89,7 +79,7 @@ std::string baseNameOf(const std::string& path) {
 // A copy rather than a hard link: a link would share the file's blocks, so damage done in
 // place to the file would reach the backup too.
 bool keepBackupOf(const FileCalls& calls, const std::string& path) {
-    auto current = readWholeFile(path);
+    auto current = FileUtils::readRegularFile(path);
     if (!current) return errno == ENOENT;  // nothing to keep yet
     return FileUtils::writeFileAtomically(calls, FileUtils::backupPathFor(path), *current);
 }
@@ -131,18 +121,29 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string dir = writablePath_.empty() ? defaultWritableDirectory() : writablePath_;
+    if (writablePath_.empty()) writablePath_ = absoluteDirectory(defaultWritableDirectory());
+    const std::string& dir = writablePath_;
     if (!makeDirectories(dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir))
         log("cannot create the writable directory %s: %s", dir.c_str(), std::strerror(errno));
     return dir;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withSlash(dir); }
+std::string FileUtils::absoluteDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (ec) {
+        log("cannot make %s absolute: %s", dir.c_str(), ec.message().c_str());
+        return withSlash(dir);
+    }
+    return withSlash(absolute.lexically_normal().string());
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir.empty() ? dir : absoluteDirectory(dir); }
 
 std::optional<std::string> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    return readWholeFile(path);
+    return readRegularFile(path);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -249,6 +250,51 @@ void FileUtils::removeStaleTemporaries(const std::string& path) {
         if (stale && ::unlink((dir + "/" + entry).c_str()) == 0)
             log("removed %s/%s left by an interrupted write", dir.c_str(), entry.c_str());
     }
+}
+
+std::optional<std::string> FileUtils::readRegularFile(const std::string& path) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer; fstat then tells
+    // what was opened.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        log("%s is not a regular file; not read", path.c_str());
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    std::string data;
+    data.reserve(static_cast<size_t>(st.st_size));
+    char buf[64 * 1024];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int readErrno = errno;
+            ::close(fd);
+            if (n == 0) return data;
+            errno = readErrno;
+            return std::nullopt;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool FileUtils::isObstacle(const std::string& path) {
+    struct stat st {};
+    // A link is replaced by the write like a file; only what a rename cannot replace, or
+    // should not silently destroy, stands in the way.
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+std::optional<std::string> FileUtils::moveAside(const std::string& path, int64_t stamp) {
+    const std::string base = path + ".corrupt-" + std::to_string(stamp);
+    std::string aside = base;
+    struct stat st {};
+    for (int n = 1; ::lstat(aside.c_str(), &st) == 0; ++n) aside = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+    return aside;
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dir) {

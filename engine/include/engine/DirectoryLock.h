@@ -1,0 +1,26 @@
+#pragma once
+// One game per data folder: an advisory lock (flock) on the writable directory, held for as
+// long as the object lives. Two games on one folder would each overwrite the other's saves.
+#include <string>
+
+namespace engine {
+
+class DirectoryLock {
+public:
+    // Creates the directory when missing and tries the lock at once, without waiting.
+    explicit DirectoryLock(const std::string& dir);
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+    // Another process holds the lock: this one must leave the folder alone. A folder that
+    // cannot be locked at all (no such support) is not held by another and is logged only.
+    bool heldByAnother() const { return heldByAnother_; }
+    bool locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    bool heldByAnother_ = false;
+};
+
+}  // namespace engine

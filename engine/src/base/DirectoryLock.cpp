@@ -1,0 +1,36 @@
+#include "engine/DirectoryLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+DirectoryLock::DirectoryLock(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        log("cannot open the data folder %s to lock it: %s", dir.c_str(), std::strerror(errno));
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return;
+    }
+    heldByAnother_ = errno == EWOULDBLOCK;
+    if (!heldByAnother_) log("cannot lock the data folder %s: %s", dir.c_str(), std::strerror(errno));
+    ::close(fd);
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace engine
