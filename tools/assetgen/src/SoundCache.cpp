@@ -12,7 +12,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr const char* kSoundVersion = "sound-v3";
+constexpr const char* kSoundVersion = "sound-v4";
 std::mutex logLock;
 
 }  // namespace
@@ -57,7 +57,7 @@ bool cachedSound(const SoundContext& ctx, const std::string& output, const std::
 }
 
 Pcm monoPcmOf(const std::string& file, const std::string& tmp) {
-    run("sox " + file + " -t raw -e floating-point -b 32 -r " + std::to_string(kRate) + " -c 1 " + tmp + "mono.f32");
+    run("sox -R " + file + " -t raw -e floating-point -b 32 -r " + std::to_string(kRate) + " -c 1 " + tmp + "mono.f32");
     return readFloatFile(tmp + "mono.f32", kRate, 1);
 }
 

@@ -98,7 +98,7 @@ const std::string kVoiceShaping =
     "gain -6 highpass 80 compand 0.001,0.1 6:-70,-50,-30,-14,0,-8 -4 -90 0.001 gain -n gain -l 7 gain -n -3";
 
 Pcm finishVoice(const std::string& wav, const std::string& name, const std::string& tmp) {
-    run("sox " + wav + " -e floating-point -b 32 " + tmp + "shaped.wav " + kVoiceShaping);
+    run("sox -R " + wav + " -e floating-point -b 32 " + tmp + "shaped.wav " + kVoiceShaping);
     Pcm pcm = monoPcmOf(tmp + "shaped.wav", tmp);
     setLevel(pcm, kVoiceLevel, name);
     trimQuiet(pcm, kVoiceEdgeDb, kVoiceKeepSeconds);
@@ -111,10 +111,10 @@ Pcm speakLines(const std::vector<Line>& lines, const std::string& name, const st
         return finishVoice(tmp + "a.wav", name, tmp);
     }
     // a murmur: several people at once, a little apart, softened
-    std::string mix = "sox -m";
+    std::string mix = "sox -R -m";
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string part = tmp + "p" + std::to_string(i) + ".wav", padded = tmp + "q" + std::to_string(i) + ".wav";
-        run(espeak(lines[i].who, lines[i].text, part) + " && sox " + part + " -r 44100 " + padded + " pad " +
+        run(espeak(lines[i].who, lines[i].text, part) + " && sox -R " + part + " -r 44100 " + padded + " pad " +
             std::to_string(0.35 * static_cast<double>(i)));
         mix += " " + padded;
     }

@@ -27,35 +27,36 @@ constexpr LevelTarget kEffectLevel{-10, false, -3, true};
 constexpr double kJingleEndDb = -60, kJingleFadeSeconds = 0.05;
 
 // Each effect that is not music: sox commands; {o} is the WAV to make, {t} a scratch prefix.
-// Gains come before filters so no stage clips; the level is set afterwards.
+// Gains come before filters so no stage clips; the level is set afterwards. Every sox run is
+// repeatable (-R seeds its noise and dither), so a recipe always gives the same bytes.
 const std::map<std::string, std::vector<std::string>>& effectRecipes() {
     static const std::map<std::string, std::vector<std::string>> r = {
-        {"bgm_se/btn.mp3", {"sox -n -r 44100 -c 1 {o} synth 0.09 sine 880-1500 fade 0 0.09 0.07 gain -4"}},
+        {"bgm_se/btn.mp3", {"sox -R -n -r 44100 -c 1 {o} synth 0.09 sine 880-1500 fade 0 0.09 0.07 gain -4"}},
         {"bgm_se/error.mp3",
-         {"sox -n -r 44100 -c 1 {t}a.wav synth 0.13 square 233 gain -14 lowpass 2000 fade 0 0.13 0.03 pad 0 0.05",
-          "sox {t}a.wav {t}a.wav {o}"}},
+         {"sox -R -n -r 44100 -c 1 {t}a.wav synth 0.13 square 233 gain -14 lowpass 2000 fade 0 0.13 0.03 pad 0 0.05",
+          "sox -R {t}a.wav {t}a.wav {o}"}},
         {"bgm_se/coin.mp3",
-         {"sox -n -r 44100 -c 1 {t}a.wav synth 0.07 square 988 gain -16",
-          "sox -n -r 44100 -c 1 {t}b.wav synth 0.35 square 1319 fade 0 0.35 0.3 gain -16", "sox {t}a.wav {t}b.wav {o}"}},
+         {"sox -R -n -r 44100 -c 1 {t}a.wav synth 0.07 square 988 gain -16",
+          "sox -R -n -r 44100 -c 1 {t}b.wav synth 0.35 square 1319 fade 0 0.35 0.3 gain -16", "sox -R {t}a.wav {t}b.wav {o}"}},
         {"bgm_se/blink1.mp3",
-         {"sox -n -r 44100 -c 1 {o} synth 0.16 sine 1200-2600 tremolo 40 60 fade 0 0.16 0.1 gain -6"}},
+         {"sox -R -n -r 44100 -c 1 {o} synth 0.16 sine 1200-2600 tremolo 40 60 fade 0 0.16 0.1 gain -6"}},
         {"bgm_se/curtain-open1.mp3",
-         {"sox -n -r 44100 -c 1 {t}a.wav synth 0.9 brownnoise gain -6 tremolo 26 80 highpass 200 fade 0.05 0.9 0.3",
-          "sox -n -r 44100 -c 1 {t}b.wav synth 0.15 sine 90 fade 0 0.15 0.1 gain -4 pad 0.8", "sox -m {t}a.wav {t}b.wav {o}"}},
-        {"bgm_se/switch1.mp3", {"sox -n -r 44100 -c 1 {o} synth 0.035 square 1800 fade 0 0.035 0.025 gain -10"}},
+         {"sox -R -n -r 44100 -c 1 {t}a.wav synth 0.9 brownnoise gain -6 tremolo 26 80 highpass 200 fade 0.05 0.9 0.3",
+          "sox -R -n -r 44100 -c 1 {t}b.wav synth 0.15 sine 90 fade 0 0.15 0.1 gain -4 pad 0.8", "sox -R -m {t}a.wav {t}b.wav {o}"}},
+        {"bgm_se/switch1.mp3", {"sox -R -n -r 44100 -c 1 {o} synth 0.035 square 1800 fade 0 0.035 0.025 gain -10"}},
         {"bgm_se/shock3.mp3",
-         {"sox -n -r 44100 -c 1 {t}a.wav synth 0.7 sawtooth 900-90 gain -10 lowpass 2500 fade 0 0.7 0.4",
-          "sox -n -r 44100 -c 1 {t}b.wav synth 0.5 whitenoise gain -12 lowpass 1200 fade 0 0.5 0.45",
-          "sox -m {t}a.wav {t}b.wav {o}"}},
+         {"sox -R -n -r 44100 -c 1 {t}a.wav synth 0.7 sawtooth 900-90 gain -10 lowpass 2500 fade 0 0.7 0.4",
+          "sox -R -n -r 44100 -c 1 {t}b.wav synth 0.5 whitenoise gain -12 lowpass 1200 fade 0 0.5 0.45",
+          "sox -R -m {t}a.wav {t}b.wav {o}"}},
         {"bgm_se/clearing1.mp3",
-         {"sox -n -r 44100 -c 1 {t}a.wav synth 0.11 sine 1047 fade 0 0.11 0.05 gain -6",
-          "sox -n -r 44100 -c 1 {t}b.wav synth 0.11 sine 1319 fade 0 0.11 0.05 gain -6",
-          "sox -n -r 44100 -c 1 {t}c.wav synth 0.11 sine 1568 fade 0 0.11 0.05 gain -6",
-          "sox -n -r 44100 -c 1 {t}d.wav synth 0.6 sine 2093 fade 0 0.6 0.5 gain -6",
-          "sox {t}a.wav {t}b.wav {t}c.wav {t}d.wav {o} reverb 40"}},
+         {"sox -R -n -r 44100 -c 1 {t}a.wav synth 0.11 sine 1047 fade 0 0.11 0.05 gain -6",
+          "sox -R -n -r 44100 -c 1 {t}b.wav synth 0.11 sine 1319 fade 0 0.11 0.05 gain -6",
+          "sox -R -n -r 44100 -c 1 {t}c.wav synth 0.11 sine 1568 fade 0 0.11 0.05 gain -6",
+          "sox -R -n -r 44100 -c 1 {t}d.wav synth 0.6 sine 2093 fade 0 0.6 0.5 gain -6",
+          "sox -R {t}a.wav {t}b.wav {t}c.wav {t}d.wav {o} reverb 40"}},
         {"bgm_se/gun2.mp3",
-         {"sox -n -r 44100 -c 1 {t}a.wav synth 0.45 whitenoise gain -6 lowpass 3500 fade 0 0.45 0.42",
-          "sox -n -r 44100 -c 1 {t}b.wav synth 0.25 sine 70-40 fade 0 0.25 0.2 gain -2", "sox -m {t}a.wav {t}b.wav {o}"}},
+         {"sox -R -n -r 44100 -c 1 {t}a.wav synth 0.45 whitenoise gain -6 lowpass 3500 fade 0 0.45 0.42",
+          "sox -R -n -r 44100 -c 1 {t}b.wav synth 0.25 sine 70-40 fade 0 0.25 0.2 gain -2", "sox -R -m {t}a.wav {t}b.wav {o}"}},
     };
     return r;
 }
