@@ -56,12 +56,12 @@ double addNotes(Part& part, double beat, const std::string& line, int velocity) 
 }
 
 void addDrums(Part& drums, double beat, int key, const std::string& pattern, double step, int times, int velocity) {
+    if (pattern.find_first_not_of("xo.") != std::string::npos) throw std::runtime_error("bad drum pattern '" + pattern + "'");
     for (int t = 0; t < times; ++t)
         for (size_t i = 0; i < pattern.size(); ++i) {
             double at = beat + (static_cast<double>(t * pattern.size() + i)) * step;
             if (pattern[i] == 'x') drums.notes.push_back({at, step, key, velocity});
             else if (pattern[i] == 'o') drums.notes.push_back({at, step, key, velocity * 3 / 5});
-            else if (pattern[i] != '.') throw std::runtime_error("bad drum pattern '" + pattern + "'");
         }
 }
 
