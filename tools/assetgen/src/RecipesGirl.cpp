@@ -402,18 +402,26 @@ void addGirlRecipes(Recipes& r) {
     });
     r.add(R"(girlbook/sp_girl_list_(\d\d)_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();
-        double w = c.width();
+        const double w = c.width();
+        const bool first = m.number(2) == 0;
+        // The first photo is centred 80 points from the window frame's left edge: a smaller
+        // card, moved right in its picture, keeps its tilted corners inside the frame.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 + (first ? w * 0.07 : 0), w / 2);
+        cairo_scale(cr, 0.86, 0.86);
+        cairo_translate(cr, -w / 2, -w / 2);
         cairo_save(cr);
         cairo_translate(cr, w / 2, w / 2);
-        cairo_rotate(cr, m.number(2) == 0 ? -0.08 : 0.08);
+        cairo_rotate(cr, first ? -0.08 : 0.08);
         cairo_rectangle(cr, -w * 0.45, -w * 0.45, w * 0.9, w * 0.9);
         fillOutline(cr, pal::white, 2, pal::outline);
         cairo_restore(cr);
-        portrait(c, m.number(1), w * 0.12, w * 0.1, w * 0.76, w * 0.68, m.number(2) == 0 ? 1 : 5);
+        portrait(c, m.number(1), w * 0.12, w * 0.1, w * 0.76, w * 0.68, first ? 1 : 5);
         TextStyle t;
         t.size = 14;
         t.colour = pal::ink;
-        c.text(m.number(2) == 0 ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
+        c.text(first ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
+        cairo_restore(cr);
     });
     r.add(R"(girlbook/sp_girl_list_balloon\.png)", [](const Canvas& c, const Match&) {
         // The book text (at most two lines) is centred 120 points above the balloon's lower edge
