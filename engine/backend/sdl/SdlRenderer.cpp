@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "ScaledCopies.h"
+#include "SdlBlend.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -12,14 +16,8 @@ namespace {
 // SDL's blitters are fastest between surfaces of this layout.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
-SDL_BlendMode sdlBlend(BlendMode b) {
-    switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
+// Room for the pictures kept scaled: the full shop's customers and counter need about 5 MiB.
+constexpr size_t kScaledCopyBudget = 16u << 20;
 
 SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -43,6 +41,11 @@ bool upload(SDL_Texture* target, SDL_Surface* surface) {
     return SDL_UpdateTexture(target, nullptr, converted.data(), surface->w * 4) == 0;
 }
 }  // namespace
+
+SdlRenderer::SdlRenderer() : scaled_(std::make_unique<ScaledCopies>(kScaledCopyBudget)) {
+    const char* env = std::getenv("BEEFBOWL_RENDER_FAST_PATHS");
+    fastPaths_ = !(env && std::strcmp(env, "0") == 0);
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -79,6 +82,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
 }
 
 SdlRenderer::~SdlRenderer() {
+    scaled_.reset();
     alive_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -92,6 +96,7 @@ void SdlRenderer::setViewport(const Size& design, float scale, const Vec2& origi
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
     drawCount_ = 0;
+    scaled_->beginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -214,10 +219,12 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
         Vec2 p = toPixels(m.apply(corners[i]));
         v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
     }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
-    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
     ++drawCount_;
+    BlendMode blend = q.blend;
+    if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
 }
 
 // The software renderer blits an axis-aligned quad by the bounds of its texture

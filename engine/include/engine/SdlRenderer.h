@@ -9,10 +9,13 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 
 namespace engine {
+
+class ScaledCopies;
 
 class SdlRenderer : public Renderer {
 public:
@@ -41,6 +44,15 @@ public:
     // Draw calls since beginFrame.
     size_t getDrawCount() const { return drawCount_; }
 
+    // Fast paths that draw the same pixels for less: fully transparent pictures skipped,
+    // fully opaque ones copied without blending, and in the software renderer transparent
+    // margins left out of 1:1 blits and pictures drawn at a steady scale blitted from a copy
+    // made at that size. On unless BEEFBOWL_RENDER_FAST_PATHS=0 is in the environment.
+    void setFastPaths(bool on);
+    bool getFastPaths() const { return fastPaths_; }
+    // Bytes of the scaled copies held now.
+    size_t getScaledCopyBytes() const;
+
     void drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) override;
     void drawQuad(const AffineTransform& nodeToWorld, const TexturedQuad& quad) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) override;
@@ -48,13 +60,15 @@ public:
     void popClip() override;
 
 private:
-    SdlRenderer() = default;
+    SdlRenderer();
     struct PixelRect {
         int x, y, w, h;
     };
     void applyClip();
     void* textureFor(const Texture* texture);
     void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    bool drawQuadFast(SDL_Texture* texture, const TexturedQuad& quad, const SDL_Vertex* corners, BlendMode& blend);
+    void copy(SDL_Texture* texture, const void* source, const void* destination, const Color4B& color, BlendMode blend);
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
@@ -69,6 +83,8 @@ private:
     bool clippedAway_ = false;
     size_t drawCount_ = 0;
     std::vector<SDL_Vertex> scratch_;
+    bool fastPaths_ = true;
+    std::unique_ptr<ScaledCopies> scaled_;
     // Lives as long as the SDL renderer; textures' uploaded copies check it.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

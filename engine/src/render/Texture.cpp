@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 Texture::~Texture() {
@@ -22,7 +24,30 @@ bool Texture::adopt(SDL_Surface* surface) {
     width_ = rgba->w;
     height_ = rgba->h;
     ++version_;
+    coverage_.clear();
     return true;
+}
+
+std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
+    for (const auto& [region, coverage] : coverage_)
+        if (region == r) return coverage;
+    if (!surface_ || r.empty() || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return std::nullopt;
+    Coverage c;
+    c.opaque = true;
+    int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x - 1, y1 = r.y - 1;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch;
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            uint8_t a = row[x * 4 + 3];
+            if (a != 255) c.opaque = false;
+            if (a == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 >= x0) c.content = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    coverage_.emplace_back(r, c);
+    return c;
 }
 
 RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface) {
