@@ -51,11 +51,14 @@ public:
 
         std::string error;
         renderer = engine::SdlRenderer::createOffscreen(640, 1136, error);
-        if (!renderer) std::fprintf(stderr, "no offscreen renderer: %s\n", error.c_str());
+        plain = engine::SdlRenderer::createOffscreen(640, 1136, error);
+        if (!renderer || !plain) std::fprintf(stderr, "no offscreen renderer: %s\n", error.c_str());
+        if (plain) plain->setFastPaths(false);
     }
 
     ~ShopFloorBench() {
         renderer.reset();
+        plain.reset();
         // Leave the shop floor while this engine is still the one it saves through.
         engine::Director::getInstance()->replaceScene(engine::Scene::create().get());
         update();
@@ -70,13 +73,15 @@ public:
         clock_->advance(1.0 / 60);
         engine::Director::getInstance()->mainLoop(static_cast<float>(clock_->frameDelta()));
     }
-    void draw() {
-        renderer->beginFrame();
-        engine::Director::getInstance()->drawScene(*renderer);
-        renderer->endFrame();
+    void draw() { draw(*renderer); }
+    void draw(engine::SdlRenderer& target) {
+        target.beginFrame();
+        engine::Director::getInstance()->drawScene(target);
+        target.endFrame();
     }
 
-    std::unique_ptr<engine::SdlRenderer> renderer;
+    // With the fast paths as the environment leaves them (on by default), and without.
+    std::unique_ptr<engine::SdlRenderer> renderer, plain;
 
 private:
     static constexpr int64_t kMorning = 1767574800;  // 10:00 local time, day sky

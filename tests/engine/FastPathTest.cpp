@@ -3,6 +3,7 @@
 // mirrored, reaching past the target and clipped by a scroll view.
 #include "FastPathCheck.h"
 #include "RenderTestKit.h"
+#include "engine/Layer.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 
@@ -101,6 +102,48 @@ TEST_F(FastPathTest, EveryKindOfQuadDrawsTheSamePixels) {
     }
 }
 
+// Draws painted over by an opaque picture or rectangle drawn later: wholly (left out),
+// across their whole width (a rectangle keeps the rows that show) or only in part.
+TEST_F(FastPathTest, WhatIsPaintedOverLaterDrawsTheSamePixels) {
+    struct Case {
+        const char* what;
+        Rect under;       // a translucent rectangle
+        Rect over;        // an opaque one drawn after it
+        bool overIsPicture;
+        bool leftOut;  // the rectangle below is not drawn at all
+    };
+    const Case cases[] = {
+        {"wholly covered by a rectangle", {0, 973, 640, 163}, {0, 960, 640, 176}, false, true},
+        {"wholly covered by a picture", {210, 500, 180, 100}, {0, 0, 0, 0}, true, true},
+        {"covered across its width", {0, 600, 640, 536}, {0, 700, 640, 200}, false, false},
+        {"covered in part", {100, 100, 300, 300}, {200, 200, 300, 300}, false, false},
+        {"reaching past the target, covered across", {0, 664, 640, 1136}, {0, 973, 640, 163}, false, false},
+    };
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto under = LayerColor::create({0, 0, 0, 150}, c.under.size.width, c.under.size.height);
+        under->setPosition(c.under.origin);
+        scene->addChild(under.get());
+        RefPtr<Node> over;
+        if (c.overIsPicture) {
+            over = Sprite::create("opaque.png");
+            over->setPosition(300, 550);
+        } else {
+            over = LayerColor::create({30, 200, 90, 255}, c.over.size.width, c.over.size.height);
+            over->setPosition(c.over.origin);
+        }
+        scene->addChild(over.get());
+        frame();
+        PictureDifference d = check.compare(dir + "covered");
+        EXPECT_EQ(d.pixels, 0) << "largest difference " << d.maxChannel;
+        EXPECT_EQ(check.fast().getHiddenCount(), c.leftOut ? 1u : 0u);
+        under->removeFromParent();
+        over->removeFromParent();
+    }
+}
+
 TEST_F(FastPathTest, OnlyASteadyScaleGetsAScaledCopy) {
     FastPathCheck check;
     ASSERT_TRUE(check.ready());
@@ -110,6 +153,7 @@ TEST_F(FastPathTest, OnlyASteadyScaleGetsAScaledCopy) {
     auto draw = [&] {
         check.fast().beginFrame();
         director->drawScene(check.fast());
+        check.fast().endFrame();
     };
     for (int i = 0; i < 4; ++i) {
         sprite->setScale(0.5f + 0.05f * float(i));

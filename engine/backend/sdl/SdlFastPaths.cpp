@@ -66,18 +66,26 @@ bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_
         return false;
     }
     if (to.w == s.w && to.h == s.h) {
-        const Texture::PixelBox& c = coverage->content;
-        const int dx = c.x - s.x, dy = c.y - s.y;
-        const SDL_FRect trimmed{d.x + float(dx), d.y + float(dy), float(c.w), float(c.h)};
-        // Only where the trimmed rectangle lands on the very same pixels.
-        if (blends && !(c == Texture::PixelBox{s.x, s.y, s.w, s.h}) && int(trimmed.x) == to.x + dx &&
-            int(trimmed.y) == to.y + dy) {
-            const SDL_Rect from{c.x, c.y, c.w, c.h};
-            auto inner = q.texture->coverageOf(c);
-            copy(t, &from, &trimmed, q.color, blendFor(inner && inner->opaque));
+        // Drawn span by span: transparent tiles left out, opaque ones copied. Only where each
+        // span lands on the very pixels it covers in the whole blit.
+        auto placed = [&](const Texture::PixelBox& box) {
+            return SDL_FRect{d.x + float(box.x - s.x), d.y + float(box.y - s.y), float(box.w), float(box.h)};
+        };
+        bool exact = blends;
+        for (size_t i = 0; exact && i < coverage->spans.size(); ++i) {
+            const Texture::PixelBox& box = coverage->spans[i].box;
+            const SDL_FRect at = placed(box);
+            exact = int(at.x) == to.x + (box.x - s.x) && int(at.y) == to.y + (box.y - s.y);
+        }
+        if (!exact) {
+            copy(t, &s, &d, q.color, blendFor(coverage->opaque));
             return true;
         }
-        copy(t, &s, &d, q.color, blendFor(coverage->opaque));
+        for (const auto& span : coverage->spans) {
+            const SDL_Rect from{span.box.x, span.box.y, span.box.w, span.box.h};
+            const SDL_FRect at = placed(span.box);
+            copy(t, &from, &at, q.color, blendFor(span.opaque));
+        }
         return true;
     }
     // A stretch clipped inside the target samples from the clipped source and so differs from
@@ -86,8 +94,7 @@ bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const bool pastTarget = to.x < 0 || to.y < 0 || to.x + to.w > ow || to.y + to.h > oh;
-    const SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, ow, oh} : SDL_Rect{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
-    if (!pastTarget && !inside(to, clip)) return false;
+    if (!pastTarget && !inside(to, SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h})) return false;
     SDL_Texture* scaled = scaled_->find(renderer_, q.texture, s, to.w, to.h);
     if (!scaled) return false;
     copy(scaled, nullptr, &d, q.color, blendFor(coverage->opaque));

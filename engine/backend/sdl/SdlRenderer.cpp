@@ -95,6 +95,8 @@ void SdlRenderer::setViewport(const Size& design, float scale, const Vec2& origi
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
+    pending_.clear();
+    pendingVertices_.clear();
     drawCount_ = 0;
     scaled_->beginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -108,16 +110,22 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     if (!target_) SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::applyClip() {
     if (clips_.empty()) {
-        clippedAway_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        setClip({0, 0, w, h});
         return;
     }
-    const PixelRect& c = clips_.back();
+    setClip(clips_.back());
+}
+
+void SdlRenderer::setClip(const PixelRect& c) {
+    clip_ = c;
     clippedAway_ = c.w <= 0 || c.h <= 0;
     SDL_Rect r{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
     SDL_RenderSetClipRect(renderer_, &r);
@@ -172,6 +180,16 @@ void* SdlRenderer::textureFor(const Texture* texture) {
 
 void SdlRenderer::drawSolidRect(const AffineTransform& m, const Size& size, const Color4B& color) {
     if (clippedAway_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    ++drawCount_;
+    if (defers()) {
+        defer(Pending::Kind::Rect, m, TexturedQuad{nullptr, Rect(Vec2(), size), {}, false, false, false, color});
+        return;
+    }
+    drawSolidRectNow(m, size, color, nullptr);
+}
+
+void SdlRenderer::drawSolidRectNow(const AffineTransform& m, const Size& size, const Color4B& color,
+                                   const std::vector<PixelRect>* bands) {
     SDL_Color c = sdlColor(color);
     Vec2 corners[4] = {m.apply({0, size.height}), m.apply({size.width, size.height}), m.apply({size.width, 0}),
                        m.apply({0, 0})};
@@ -182,8 +200,16 @@ void SdlRenderer::drawSolidRect(const AffineTransform& m, const Size& size, cons
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
-    ++drawCount_;
+    if (!bands) {
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+        return;
+    }
+    // The parts of the rectangle left uncovered, filled as SDL fills the whole one.
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    for (const PixelRect& b : *bands) {
+        SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_RenderFillRect(renderer_, &r);
+    }
 }
 
 void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
@@ -192,6 +218,15 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
         drawSolidRect(m * AffineTransform::translation(q.rect.origin.x, q.rect.origin.y), q.rect.size, q.color);
         return;
     }
+    ++drawCount_;
+    if (defers()) {
+        defer(Pending::Kind::Quad, m, q);
+        return;
+    }
+    drawQuadNow(m, q);
+}
+
+void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
     auto* t = static_cast<SDL_Texture*>(textureFor(q.texture));
     if (!t) return;
     if (q.rotated && m.isAxisAligned()) {
@@ -219,7 +254,6 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
         Vec2 p = toPixels(m.apply(corners[i]));
         v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
     }
-    ++drawCount_;
     BlendMode blend = q.blend;
     if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
@@ -247,12 +281,20 @@ void SdlRenderer::drawTurnedFrame(void* texture, const AffineTransform& m, const
     SDL_RenderCopyExF(renderer_, t, &src, &dst, -90, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    ++drawCount_;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
     if (clippedAway_ || count < 3) return;
     count -= count % 3;
+    ++drawCount_;
+    if (defers()) {
+        deferTriangles(texture, vertices, count, blend);
+        return;
+    }
+    drawTrianglesNow(texture, vertices, count, blend);
+}
+
+void SdlRenderer::drawTrianglesNow(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
     SDL_Texture* t = texture ? static_cast<SDL_Texture*>(textureFor(texture)) : nullptr;
     if (texture && !t) return;
     const float tw = texture ? float(texture->getPixelsWide()) : 1, th = texture ? float(texture->getPixelsHigh()) : 1;
@@ -265,10 +307,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (t) SDL_SetTextureBlendMode(t, sdlBlend(blend));
     else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, t, scratch_.data(), int(count), nullptr, 0);
-    ++drawCount_;
 }
 
-SDL_Surface* SdlRenderer::readDesignArea(std::string& error) const {
+SDL_Surface* SdlRenderer::readDesignArea(std::string& error) {
+    flush();
     SDL_Rect area{int(std::lround(origin_.x)), int(std::lround(origin_.y)), int(std::lround(design_.width * scale_)),
                   int(std::lround(design_.height * scale_))};
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -290,7 +332,7 @@ SDL_Surface* SdlRenderer::readDesignArea(std::string& error) const {
     return out;
 }
 
-bool SdlRenderer::savePng(const std::string& path, std::string& error) const {
+bool SdlRenderer::savePng(const std::string& path, std::string& error) {
     SDL_Surface* s = readDesignArea(error);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;

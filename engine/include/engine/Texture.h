@@ -36,9 +36,17 @@ public:
         bool empty() const { return w <= 0 || h <= 0; }
         bool operator==(const PixelBox&) const = default;
     };
+    // A part of the region: fully opaque, or holding some translucent pixels.
+    struct Span {
+        PixelBox box;
+        bool opaque = false;
+    };
     struct Coverage {
         bool opaque = false;
         PixelBox content;
+        // The region in tiles with the fully transparent ones left out, neighbours of the same
+        // kind joined: what needs drawing, and what can be copied rather than blended.
+        std::vector<Span> spans;
     };
     // None when the region is not inside the picture or the pixels are gone.
     std::optional<Coverage> coverageOf(const PixelBox& region) const;
