@@ -16,6 +16,7 @@
 struct PictureDifference {
     int pixels = 0;      // pixels whose colour differs at all
     int maxChannel = 0;  // the largest difference of one colour channel
+    double meanChannel = 0;  // over every channel of every pixel
 };
 
 class FastPathCheck {
@@ -39,6 +40,7 @@ public:
         SDL_Surface* a = fast_->readDesignArea(error);
         SDL_Surface* b = plain_->readDesignArea(error);
         PictureDifference d;
+        double sum = 0;
         if (!a || !b || a->w != b->w || a->h != b->h) {
             d.pixels = -1;
         } else {
@@ -47,11 +49,16 @@ public:
                 const auto* rb = static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch;
                 for (int x = 0; x < a->w * 4; x += 4) {
                     int m = 0;
-                    for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(ra[x + c] - rb[x + c]));
+                    for (int c = 0; c < 3; ++c) {
+                        const int e = std::abs(ra[x + c] - rb[x + c]);
+                        m = std::max(m, e);
+                        sum += e;
+                    }
                     d.pixels += m > 0;
                     d.maxChannel = std::max(d.maxChannel, m);
                 }
             }
+            d.meanChannel = sum / (double(a->w) * a->h * 3);
             if (d.pixels && !keepAs.empty()) {
                 IMG_SavePNG(a, (keepAs + "-fast.png").c_str());
                 IMG_SavePNG(b, (keepAs + "-plain.png").c_str());
