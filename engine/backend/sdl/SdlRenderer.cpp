@@ -1,7 +1,11 @@
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +36,28 @@ struct SdlTextureHandle : Texture::Handle {
         if (!owner.expired() && texture) SDL_DestroyTexture(texture);
     }
 };
+
+bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, const uint8_t* rgb) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * width * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 bool upload(SDL_Texture* target, SDL_Surface* surface) {
     std::vector<uint8_t> converted(size_t(surface->w) * surface->h * 4);
@@ -332,12 +358,25 @@ SDL_Surface* SdlRenderer::readDesignArea(std::string& error) {
     return out;
 }
 
+// libpng at its fastest compression: a shot is looked at, not shipped.
 bool SdlRenderer::savePng(const std::string& path, std::string& error) {
     SDL_Surface* s = readDesignArea(error);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    const int w = s->w, h = s->h;
+    std::vector<uint8_t> rgb(size_t(s->w) * s->h * 3);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) std::memcpy(&rgb[(size_t(y) * s->w + x) * 3], row + x * 4, 3);
+    }
     SDL_FreeSurface(s);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeFastPng(out, png_uint_32(w), png_uint_32(h), rgb.data());
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) error = "cannot write " + path;
     return ok;
 }
 
