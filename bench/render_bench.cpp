@@ -1,6 +1,6 @@
 // One offscreen frame of 150 sprites and 20 labels through our renderer, against the
 // same quads sent by a bare loop of SDL_RenderGeometry calls. Prints both times and
-// their ratio; the goal is our renderer within 1.2 times the bare loop.
+// their ratio; the goal is our renderer within 1.1 times the bare loop.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     auto ours = reporter.msPerFrame.find("OurRenderer"), bare = reporter.msPerFrame.find("BareGeometryLoop");
     if (ours != reporter.msPerFrame.end() && bare != reporter.msPerFrame.end() && bare->second > 0) {
         std::printf("frame of %d sprites and %d labels: our renderer %.2f ms, bare SDL_RenderGeometry loop %.2f ms, "
-                    "ratio %.3f (goal <= 1.2)\n",
+                    "ratio %.3f (goal <= 1.1)\n",
                     kSprites, kLabels, ours->second, bare->second, ours->second / bare->second);
     }
     benchmark::Shutdown();

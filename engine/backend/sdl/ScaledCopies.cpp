@@ -6,6 +6,10 @@ namespace engine {
 
 namespace {
 constexpr uint64_t kUnusedFrames = 60;
+// A size asked for again within this many frames is steady. A picture swaying by fractions of
+// a pixel may land on two sizes a pixel apart, taking turns; one being scaled by an action
+// never comes back to a size.
+constexpr uint64_t kSteadyWithin = 30;
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 }  // namespace
 
@@ -22,7 +26,7 @@ void ScaledCopies::beginFrame() {
         if (frame_ - it->second.lastFrame > kUnusedFrames) drop(it++);
         else ++it;
     for (auto it = seen_.begin(); it != seen_.end();)
-        it = frame_ - it->second > 1 ? seen_.erase(it) : std::next(it);
+        it = frame_ - it->second > kSteadyWithin ? seen_.erase(it) : std::next(it);
 }
 
 SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h) {
@@ -34,7 +38,7 @@ SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, 
     }
     auto [seenAt, fresh] = seen_.try_emplace(key, frame_);
     if (fresh || seenAt->second == frame_) return nullptr;
-    if (frame_ - seenAt->second > 1) {
+    if (frame_ - seenAt->second > kSteadyWithin) {
         seenAt->second = frame_;
         return nullptr;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Pictures the software renderer keeps drawing at one size, held already scaled to that size,
-// so that each frame blits them 1:1 instead of stretching them again. A copy is made the
-// second frame running that a picture is drawn at a size (a picture being scaled by an action
-// makes none) and goes when it has not been drawn for a second or when the byte budget needs
-// the room, least recently used first.
+// so that each frame blits them 1:1 instead of stretching them again. A copy is made when a
+// picture is drawn at a size it was drawn at in one of the last 30 frames (a picture being
+// scaled by an action makes none) and goes when it has not been drawn for a second or when
+// the byte budget needs the room, least recently used first.
 #include <SDL.h>
 
 #include <cstddef>
@@ -24,7 +24,7 @@ public:
 
     void beginFrame();
     // `source` of the texture scaled to w x h pixels, as SDL's nearest-pixel stretch makes it;
-    // null until the size has been steady for a frame, or when it would not fit the budget.
+    // null until the size is steady, or when it would not fit the budget.
     SDL_Texture* find(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h);
     void clear();
     size_t bytes() const { return bytes_; }
