@@ -161,9 +161,13 @@ void Game::showHeader() {
 }
 
 void Game::showCoin() {
+    // Asked every frame: the text is only made again when the amount has changed.
+    auto* shown = getChildByTag<engine::Label>(kTagMoney);
+    if (shown && shownCoins_ == data_->getCoinNum()) return;
+    shownCoins_ = data_->getCoinNum();
     const std::string text = data_->getFormatCoinNum() + "日元";
-    if (auto* label = getChildByTag<engine::Label>(kTagMoney)) {
-        label->setString(text);
+    if (shown) {
+        shown->setString(text);
         return;
     }
     auto label = makeLabel(text, 28);
@@ -259,7 +263,7 @@ void Game::showGirl() {
     auto icon = engine::Sprite::create(image);
     if (!icon) return;
     auto item = engine::MenuItemSprite::create(icon.get(), nullptr, [this](engine::Ref*) { openGirlScreen(); });
-    item->setPosition(centreX() - 70, top() - 550);
+    item->setPosition(centreX() - 90, top() - 601);
     auto menu = engine::Menu::create(item.get());
     menu->setPosition(0, 0);
     menu->setOpacity(0);

@@ -44,15 +44,12 @@ size_t pointsOff(const engine::Node& balloon, const engine::Label& label, size_t
     total = 0;
     for (const auto& p : drawn.pieces()) {
         if (p.node != &label) continue;
-        const engine::Rect& b = p.worldBox;
-        for (float y = b.getMinY() + 1; y < b.getMaxY(); y += 2)
-            for (float x = b.getMinX() + 1; x < b.getMaxX(); x += 2) {
-                if (p.alphaAt({x, y}) < 0.5f) continue;
-                ++total;
-                if (!onBalloon({x, y}) || !onBalloon({x - m, y}) || !onBalloon({x + m, y}) || !onBalloon({x, y - m}) ||
-                    !onBalloon({x, y + m}))
-                    ++off;
-            }
+        for (engine::Vec2 q : p.opaquePoints(2, 0.5f)) {
+            ++total;
+            if (!onBalloon(q) || !onBalloon({q.x - m, q.y}) || !onBalloon({q.x + m, q.y}) || !onBalloon({q.x, q.y - m}) ||
+                !onBalloon({q.x, q.y + m}))
+                ++off;
+        }
     }
     return off;
 }
@@ -184,6 +181,7 @@ std::vector<std::string> ScenarioChecker::checkFit(const std::string& path) {
         auto it = root->asValueMap().find("scenario");
         if (it != root->asValueMap().end() && it->second.getType() == engine::Value::Type::Vector) list = &it->second;
     }
+    if (!list) return {"has no array \"scenario\" to measure"};
     const int steps = player->getStepCount();
     for (int step = 1; step <= steps; ++step) {
         player->story();

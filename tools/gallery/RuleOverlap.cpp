@@ -20,14 +20,17 @@ void overlappingLabels(const Screen& screen, std::vector<Finding>& out) {
             const auto& lower = screen.texts[a];
             if (Screen::isWithin(upper.label, lower.label) || Screen::isWithin(lower.label, upper.label)) continue;
             size_t shared = 0;
-            for (engine::Vec2 p : upper.ink)
-                for (size_t i = screen.activeFrom; i <= lower.piece && shared < 10000; ++i) {
+            for (engine::Vec2 p : upper.ink) {
+                // Where a picture hides the lower text, the two do not meet on the screen.
+                if (screen.coveredAfter(p, lower.piece, lower.label)) continue;
+                for (size_t i = screen.activeFrom; i <= lower.piece; ++i) {
                     const engine::Piece& piece = screen.drawn.pieces()[i];
                     if (piece.node == lower.label && piece.alphaAt(p) >= Screen::kOpaque) {
                         ++shared;
                         break;
                     }
                 }
+            }
             if (shared < kMinPoints) continue;
             std::ostringstream numbers;
             numbers << Screen::quoted(upper.label) << " overlaps " << Screen::quoted(lower.label) << " (" << Screen::pathOf(lower.label)

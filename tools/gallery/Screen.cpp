@@ -1,7 +1,6 @@
 #include "Screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/Sprite.h"
@@ -35,12 +34,9 @@ Screen::Screen(std::string stateName, const engine::Node& scene) : state(std::mo
     }
     for (auto& t : texts) {
         for (size_t i = activeFrom; i <= t.piece; ++i) {
-            const engine::Piece& p = pieces[i];
-            if (p.node != t.label) continue;
-            const engine::Rect& b = p.worldBox;
-            for (float y = std::floor(b.getMinY()) + kStep / 2; y < b.getMaxY(); y += kStep)
-                for (float x = std::floor(b.getMinX()) + kStep / 2; x < b.getMaxX(); x += kStep)
-                    if (p.alphaAt({x, y}) >= kOpaque) t.ink.push_back({x, y});
+            if (pieces[i].node != t.label) continue;
+            auto points = pieces[i].opaquePoints(kStep, kOpaque);
+            t.ink.insert(t.ink.end(), points.begin(), points.end());
         }
     }
 }

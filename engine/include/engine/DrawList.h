@@ -26,6 +26,8 @@ struct Piece {
     // Opacity (0..1) of this piece at a point, texture and colour counted.
     float alphaAt(Vec2 world) const { return colorAt(world).a / 255.f; }
     bool isPicture() const { return quad.texture != nullptr; }
+    // Points of a grid `step` apart over the piece where it is at least `minAlpha` opaque.
+    std::vector<Vec2> opaquePoints(float step, float minAlpha) const;
 };
 
 class DrawList : public Renderer {

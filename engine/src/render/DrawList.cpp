@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/ScrollView.h"
@@ -54,6 +55,14 @@ Color4B Piece::colorAt(Vec2 world) const {
     }
     const Color4B t = texel(*quad.texture, tx, ty);
     return {times(t.r, quad.color.r), times(t.g, quad.color.g), times(t.b, quad.color.b), times(t.a, quad.color.a)};
+}
+
+std::vector<Vec2> Piece::opaquePoints(float step, float minAlpha) const {
+    std::vector<Vec2> points;
+    for (float y = std::floor(worldBox.getMinY()) + step / 2; y < worldBox.getMaxY(); y += step)
+        for (float x = std::floor(worldBox.getMinX()) + step / 2; x < worldBox.getMaxX(); x += step)
+            if (alphaAt({x, y}) >= minAlpha) points.push_back({x, y});
+    return points;
 }
 
 DrawList::DrawList(const Node& root) { walk(root, AffineTransform::identity()); }
