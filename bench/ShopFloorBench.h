@@ -51,14 +51,11 @@ public:
 
         std::string error;
         renderer = engine::SdlRenderer::createOffscreen(640, 1136, error);
-        plain = engine::SdlRenderer::createOffscreen(640, 1136, error);
-        if (!renderer || !plain) std::fprintf(stderr, "no offscreen renderer: %s\n", error.c_str());
-        if (plain) plain->setFastPaths(false);
+        if (!renderer) std::fprintf(stderr, "no offscreen renderer: %s\n", error.c_str());
     }
 
     ~ShopFloorBench() {
         renderer.reset();
-        plain.reset();
         // Leave the shop floor while this engine is still the one it saves through.
         engine::Director::getInstance()->replaceScene(engine::Scene::create().get());
         update();
@@ -80,8 +77,7 @@ public:
         target.endFrame();
     }
 
-    // With the fast paths as the environment leaves them (on by default), and without.
-    std::unique_ptr<engine::SdlRenderer> renderer, plain;
+    std::unique_ptr<engine::SdlRenderer> renderer;
 
 private:
     static constexpr int64_t kMorning = 1767574800;  // 10:00 local time, day sky

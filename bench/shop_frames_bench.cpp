@@ -97,31 +97,33 @@ BENCHMARK(BM_ShopFramePercentiles)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 void BM_ShopFramesFastVsPlain(benchmark::State& state) {
     BusyShop shop;
-    if (!shop.renderer || !shop.plain) {
+    if (!shop.renderer) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    shop.renderer->setFastPaths(true);
+    // One renderer switched to and fro, so both draws find the pictures already uploaded.
     std::vector<double> updates, fast, plain;
     fast.reserve(kFrames);
     plain.reserve(kFrames);
-    auto timed = [&](engine::SdlRenderer& r, std::vector<double>& into) {
+    auto timed = [&](bool fastPaths, std::vector<double>& into) {
+        shop.renderer->setFastPaths(fastPaths);
         const auto t0 = Clock::now();
-        shop.draw(r);
+        shop.draw();
         into.push_back(microseconds(Clock::now() - t0));
     };
     for (auto _ : state) {
         play(shop, updates, [&](int f) {
             // Taking turns at going first, so neither draws into a warmer cache.
             if (f % 2) {
-                timed(*shop.renderer, fast);
-                timed(*shop.plain, plain);
+                timed(true, fast);
+                timed(false, plain);
             } else {
-                timed(*shop.plain, plain);
-                timed(*shop.renderer, fast);
+                timed(false, plain);
+                timed(true, fast);
             }
         });
     }
+    shop.renderer->setFastPaths(true);
     const double fastP50 = percentile(fast, 0.50), plainP50 = percentile(plain, 0.50);
     state.counters["frames"] = static_cast<double>(fast.size());
     state.counters["fast_p50_us"] = fastP50;

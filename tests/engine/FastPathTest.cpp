@@ -163,7 +163,8 @@ TEST_F(FastPathTest, OnlyASteadyScaleGetsAScaledCopy) {
     draw();
     EXPECT_GT(check.fast().getScaledCopyBytes(), 0u) << "the steady picture is drawn from a copy";
     check.fast().setFastPaths(false);
-    EXPECT_EQ(check.fast().getScaledCopyBytes(), 0u) << "switching the fast paths off lets the copies go";
+    for (int i = 0; i < 121; ++i) draw();
+    EXPECT_EQ(check.fast().getScaledCopyBytes(), 0u) << "copies not drawn from for a second go";
 }
 
 }  // namespace

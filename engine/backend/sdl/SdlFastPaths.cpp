@@ -18,8 +18,8 @@ bool inside(const SDL_Rect& r, const SDL_Rect& area) {
 }  // namespace
 
 void SdlRenderer::setFastPaths(bool on) {
+    flush();
     fastPaths_ = on;
-    if (!on) scaled_->clear();
 }
 
 size_t SdlRenderer::getScaledCopyBytes() const { return scaled_->bytes(); }
