@@ -42,6 +42,8 @@ Bench& bench() {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
+    // What our renderer adds to the same SDL calls: its fast paths would make fewer of them.
+    b.renderer->setFastPaths(false);
     // A soft-edged 128 px picture: blended like the game's.
     std::vector<uint8_t> px(kSide * kSide * 4);
     for (int y = 0; y < kSide; ++y)
@@ -112,6 +114,7 @@ void OurRenderer(benchmark::State& state) {
     for (auto _ : state) {
         b.renderer->beginFrame();
         engine::Director::getInstance()->drawScene(*b.renderer);
+        b.renderer->endFrame();
         SDL_RenderFlush(b.renderer->getSdlRenderer());
     }
 }
