@@ -131,7 +131,8 @@ void BM_ShopFramesFastVsPlain(benchmark::State& state) {
     state.counters["plain_p50_us"] = plainP50;
     state.counters["plain_p99_us"] = percentile(plain, 0.99);
     state.counters["ratio_p50"] = plainP50 > 0 ? fastP50 / plainP50 : 0;
-    std::printf("recorded shop frames: fast paths p50 %.2f ms / p99 %.2f ms, without p50 %.2f ms / p99 %.2f ms, "
+    // To the console only: the JSON output stays clean.
+    std::fprintf(stderr, "recorded shop frames: fast paths p50 %.2f ms / p99 %.2f ms, without p50 %.2f ms / p99 %.2f ms, "
                 "ratio %.2f (goal <= 0.5, p99 <= 10 ms)\n",
                 fastP50 / 1000, percentile(fast, 0.99) / 1000, plainP50 / 1000, percentile(plain, 0.99) / 1000,
                 plainP50 > 0 ? fastP50 / plainP50 : 0);
