@@ -66,6 +66,42 @@ TEST_F(PictureTest, TexturesAreLoadedOnce) {
     EXPECT_EQ(director->getTextureCache().size(), 1u);
 }
 
+TEST_F(PictureTest, ASceneChangeLetsGoOfPicturesOnlyTheOldSceneUsed) {
+    auto& cache = director->getTextureCache();
+    plainPicture("old.png", 4, 4, kRed);
+    plainPicture("held.png", 4, 4, kGreen);
+    auto first = Scene::create();
+    first->addChild(Sprite::create("old.png").get());
+    auto held = Sprite::create("held.png");
+    std::vector<uint8_t> rgba(4 * 4 * 4, 255);
+    cache.addTexture("made", Texture::createWithRgba(4, 4, rgba.data()).get());
+    director->replaceScene(first.get());
+    frame();
+    ASSERT_TRUE(cache.getTextureForKey("old.png"));
+
+    director->replaceScene(Scene::create().get());
+    first = nullptr;
+    frame();
+    EXPECT_FALSE(cache.getTextureForKey("old.png"));
+    EXPECT_EQ(cache.getTextureForKey("held.png"), held->getTexture());
+    EXPECT_TRUE(cache.getTextureForKey("made")) << "a texture made in memory cannot load again";
+    EXPECT_TRUE(Sprite::create("old.png")) << "a released picture loads again";
+}
+
+TEST_F(PictureTest, LoadingPastTheBudgetLetsGoOfUnusedPictures) {
+    auto& cache = director->getTextureCache();
+    for (const char* name : {"a.png", "b.png", "c.png"}) plainPicture(name, 8, 8, kBlue);
+    cache.setByteBudget(2 * 8 * 8 * 4);
+    auto held = Sprite::create("a.png");
+    ASSERT_TRUE(Sprite::create("b.png"));  // held by nothing once made
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.bytes(), 2u * 8 * 8 * 4);
+    ASSERT_TRUE(Sprite::create("c.png"));
+    EXPECT_FALSE(cache.getTextureForKey("b.png"));
+    EXPECT_TRUE(cache.getTextureForKey("a.png"));
+    EXPECT_TRUE(cache.getTextureForKey("c.png"));
+}
+
 // --- the sheet container and the frame cache ---------------------------------------------
 
 RgbaImage quadrants(int w, int h) {

@@ -11,6 +11,8 @@ namespace engine {
 // Pictures from outside the game (house ads) are held to these.
 constexpr int kMaxOutsidePictureSide = 4096;
 constexpr std::size_t kMaxOutsidePictureBytes = 16 * 1024 * 1024;
+// What the cache holds before it lets go of pictures no scene uses.
+constexpr std::size_t kDefaultTextureBudget = 48 * 1024 * 1024;
 
 struct PictureInfo {
     bool ok = false;
@@ -31,17 +33,31 @@ public:
     // The texture of a picture; null (and one log line naming it) when it is missing or
     // cannot be read.
     RefPtr<Texture> addImage(const std::string& name);
-    // Registers a texture made in memory under a name.
+    // Registers a texture made in memory under a name. It stays until removed by name or by
+    // removeUnusedTextures: nothing could load it again.
     void addTexture(const std::string& name, Texture* texture);
     Texture* getTextureForKey(const std::string& name) const;
     void removeTextureForKey(const std::string& name);
     // Drops textures nothing else holds.
     void removeUnusedTextures();
+    // Drops pictures loaded from a file that nothing else holds (they load again on the next
+    // addImage); the director calls it when a scene has left.
+    void releaseUnused();
     void removeAllTextures() { textures_.clear(); }
     size_t size() const { return textures_.size(); }
+    // Pixel bytes of the pictures held.
+    size_t bytes() const;
+    // Past this, loading a picture first lets go of the unused ones.
+    void setByteBudget(size_t bytes) { budget_ = bytes; }
+    size_t byteBudget() const { return budget_; }
 
 private:
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        bool pinned = false;
+    };
+    std::unordered_map<std::string, Entry> textures_;
+    size_t budget_ = kDefaultTextureBudget;
 };
 
 }  // namespace engine

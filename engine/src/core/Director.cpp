@@ -117,7 +117,10 @@ void Director::applyPendingScene() {
         if (old->isRunning()) old->onExit();
         old->cleanup();
     }
+    old = nullptr;
     if (!running_->isRunning()) running_->onEnter();
+    // The scene that left held the only uses of its own pictures.
+    if (textures_) textures_->releaseUnused();
 }
 
 void Director::mainLoop() { mainLoop(static_cast<float>(clock_->frameDelta())); }

@@ -13,6 +13,8 @@
 namespace engine {
 
 namespace {
+size_t pixelBytes(const Texture& t) { return size_t(t.getPixelsWide()) * size_t(t.getPixelsHigh()) * 4; }
+
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -73,7 +75,7 @@ PictureInfo TextureCache::probePicture(const std::string& bytes) {
 }
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.texture;
     auto& files = Director::getInstance()->getFileUtils();
     auto bytes = name.empty() ? std::nullopt : files.getDataFromFile(name);
     if (!bytes) {
@@ -87,26 +89,38 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     texture->setPath(name);
-    textures_[name] = texture;
+    if (this->bytes() + pixelBytes(*texture) > budget_) releaseUnused();
+    textures_[name] = {texture, false};
     return texture;
 }
 
 void TextureCache::addTexture(const std::string& name, Texture* texture) {
     if (!texture) return;
     texture->setPath(name);
-    textures_[name] = texture;
+    textures_[name] = {texture, true};
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
 
 void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();)
-        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    std::erase_if(textures_, [](const auto& e) { return e.second.texture->getReferenceCount() == 1; });
+}
+
+void TextureCache::releaseUnused() {
+    std::erase_if(textures_, [](const auto& e) {
+        return !e.second.pinned && e.second.texture->getReferenceCount() == 1;
+    });
+}
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [name, e] : textures_) total += pixelBytes(*e.texture);
+    return total;
 }
 
 }  // namespace engine
