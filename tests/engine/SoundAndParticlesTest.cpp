@@ -140,4 +140,18 @@ TEST_F(ParticleTest, AMissingTextureStillDrawsAndABadListIsRefused) {
     EXPECT_TRUE(logged("notfx.plist"));
 }
 
+// Whole-number keys far beyond int's range are held in it, not converted blindly (the
+// sanitizer reports the blind conversion as undefined).
+TEST_F(ParticleTest, WholeNumbersBeyondIntAreHeldInRange) {
+    std::ofstream(dir + "hugefx.plist") << R"(<?xml version="1.0"?><plist version="1.0"><dict>
+<key>maxParticles</key><real>1e30</real><key>particleLifespan</key><real>1</real>
+<key>duration</key><real>-1</real><key>emitterType</key><real>-1e30</real>
+<key>blendFuncSource</key><real>1e30</real><key>blendFuncDestination</key><real>-1e30</real>
+</dict></plist>)";
+    auto fx = ParticleSystem::create("hugefx.plist");
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(fx->getConfig().blend, BlendMode::Alpha);
+    EXPECT_EQ(fx->getConfig().mode, ParticleConfig::Mode::Gravity);
+}
+
 }  // namespace
