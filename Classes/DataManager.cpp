@@ -184,16 +184,24 @@ void DataManager::save() {
     if (!saveFailedFlg_) {
         engine::log("see the plist file at %s", path.c_str());
     } else {
-        engine::log("write plist file failed");
+        engine::logWarning("write plist file failed");
         if (!saveFailureReported_ && saveFailureHandler_) saveFailureReported_ = saveFailureHandler_();
     }
 }
 
+std::string DataManager::checkSaveFile(const std::string& path) {
+    if (!engine::FileUtils::readRegularFile(path)) return "cannot be read";
+    auto dict = readSaveFile(engine::Director::getInstance()->getFileUtils(), path);
+    if (!dict) return "is damaged: it does not read as a property list dictionary";
+    if (!dict->count("_tutorialState") || !dict->count("_coinNum")) return "is not a save of this game";
+    return {};
+}
+
 void DataManager::moveCorruptSaveAside(const std::string& path) const {
     if (auto aside = engine::FileUtils::moveAside(path, engine::timeNow())) {
-        engine::log("save file %s unreadable; moved to %s", path.c_str(), aside->c_str());
+        engine::logWarning("save file %s unreadable; moved to %s", path.c_str(), aside->c_str());
     } else {
-        engine::log("save file %s unreadable and could not be moved aside", path.c_str());
+        engine::logWarning("save file %s unreadable and could not be moved aside", path.c_str());
     }
 }
 

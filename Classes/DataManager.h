@@ -49,6 +49,9 @@ public:
     // The last save was not written: the file on disk is older than the state in memory.
     bool getSaveFailedFlg() const { return saveFailedFlg_; }
     void load();
+    // Why the file at `path` is not a save of this game; empty when it reads as one. Reads
+    // only: the save tool asks before it exports or imports.
+    static std::string checkSaveFile(const std::string& path);
     int today() const;
     int hour() const;
 
