@@ -102,14 +102,16 @@ TEST_F(HistoryTest, TabsChooseTheirPageAndSetTheArrows) {
 TEST_F(HistoryTest, TheShownPagesTabRebuildsItFromTheTopWithTheButtonSound) {
     launchHistory();
     tapTab(History::kTagTabStory);
-    engine::Node* before = page();
+    // Held, so the old page's memory cannot be handed to the new one.
+    engine::RefPtr<engine::Node> before(page());
     const float atTop = scrollView()->getInnerContainerPosition().y;
     host->swipe({320, 400}, {320, 700});
     settle();
     ASSERT_GT(scrollView()->getInnerContainerPosition().y, atTop + 100);
 
     tapTab(History::kTagTabStory);
-    EXPECT_NE(page(), before);
+    EXPECT_NE(page(), before.get());
+    EXPECT_EQ(before->getParent(), nullptr);
     EXPECT_EQ(shownPage(), 1);
     EXPECT_FLOAT_EQ(scrollView()->getInnerContainerPosition().y, atTop);
     EXPECT_EQ(effectCount("bgm_se/btn.mp3"), 2);
