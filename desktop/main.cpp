@@ -140,6 +140,15 @@ int runSoakBot(const Options& options, const char* argv0) {
     return bot.run(std::cout);
 }
 
+// `save check DIR` names its folder; otherwise the folder the game would play in.
+int runSave(const Options& options, const char* argv0) {
+    Options folder = options;
+    if (options.saveCommand == "check" && !options.saveArgument.empty()) folder.dataDir = options.saveArgument;
+    SaveToolRequest request{options.saveCommand, options.saveArgument, defaultDataDir(folder),
+                            resourceSearchPaths(options, argv0)};
+    return runSaveTool(request, std::cout, std::cerr);
+}
+
 int runWindow(const Options& options, const char* argv0) {
     std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
@@ -169,13 +178,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Director::getInstance()->setLogLevel(logLevel(*options));
-    if (!options->saveCommand.empty()) {
-        Options folder = *options;
-        if (options->saveCommand == "check" && !options->saveArgument.empty()) folder.dataDir = options->saveArgument;
-        SaveToolRequest request{options->saveCommand, options->saveArgument, defaultDataDir(folder),
-                                resourceSearchPaths(*options, argv[0])};
-        return runSaveTool(request, std::cout, std::cerr);
-    }
+    if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
     if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
     if (options->headless) return runHeadless(*options, argv[0]);
     return runWindow(*options, argv[0]);
