@@ -230,7 +230,8 @@ void Claim::addBalloonText(Node* balloon, const ValueMap& step, const std::strin
     if (!balloon || it == step.end()) return;
     std::string text = it->second.asString();
     Utils::strReplace(text, "\\n", "\n");
-    auto label = Label::createWithTTF(text, kFont, size, lineWidth);
+    // Centred lines sit in the middle of the balloon, whatever their length.
+    auto label = Label::createWithTTF(text, kFont, size, lineWidth, TextHAlignment::Center);
     if (!label) return;
     label->setTextColor(Color4B(colour.r, colour.g, colour.b, 255));
     label->setAnchorPoint(Vec2(0.5f, 1));

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "SaveFields.h"
 #include "Utils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -85,24 +86,11 @@ const ValueVector* arrayAt(const ValueMap& map, const char* key) {
     return &it->second.asValueVector();
 }
 
-// Copies as many entries as both have; the list keeps its length.
-template <typename T, typename Read>
-void overlay(std::vector<T>& list, const ValueMap& map, const char* key, Read read) {
-    const ValueVector* from = arrayAt(map, key);
-    if (!from) return;
-    for (size_t i = 0; i < from->size() && i < list.size(); ++i) list[i] = read((*from)[i]);
-}
-
 // The dictionary of a save file; nothing when the file does not read as one.
 std::optional<ValueMap> readSaveFile(const engine::FileUtils& files, const std::string& path) {
     auto root = files.getValueFromFile(path);
     if (!root || root->getType() != Value::Type::Map) return std::nullopt;
     return std::move(root->asValueMap());
-}
-
-bool isNumberValue(const Value& v) {
-    return v.getType() == Value::Type::Integer || v.getType() == Value::Type::Real ||
-           v.getType() == Value::Type::Boolean || v.getType() == Value::Type::String;
 }
 
 }  // namespace
@@ -167,11 +155,11 @@ void DataManager::save() {
     };
     auto& files = engine::Director::getInstance()->getFileUtils();
     const std::string path = savePath();
-    // Only a file that still reads back may become the backup: one spoilt outside the game
-    // must not push out the last good copy.
+    // Only a file that still reads back cleanly may become the backup: one spoilt outside the
+    // game must not push out the last good copy.
     bool keepBackup = false;
     if (files.isFileExist(path)) {
-        if (readSaveFile(files, path)) {
+        if (auto current = readSaveFile(files, path); current && SaveFields::readsCleanly(*current)) {
             keepBackup = true;
         } else {
             moveCorruptSaveAside(path);
@@ -194,6 +182,7 @@ std::string DataManager::checkSaveFile(const std::string& path) {
     auto dict = readSaveFile(engine::Director::getInstance()->getFileUtils(), path);
     if (!dict) return "is damaged: it does not read as a property list dictionary";
     if (!dict->count("_tutorialState") || !dict->count("_coinNum")) return "is not a save of this game";
+    if (!SaveFields::readsCleanly(*dict)) return "is damaged: a field it needs does not read";
     return {};
 }
 
@@ -217,89 +206,74 @@ void DataManager::load() {
     totalCustomerNums_.assign(customers, 0);
     areaNums_.assign(kAreaCount, 0);
 
-    auto& files = engine::Director::getInstance()->getFileUtils();
-    const std::string path = savePath();
-    engine::FileUtils::removeStaleTemporaries(path);
-    // A missing or spoilt file falls back on the previous save; the spoilt one is kept for
-    // rescue rather than letting the next save replace it.
-    std::optional<ValueMap> read;
-    for (const std::string& candidate : {path, engine::FileUtils::backupPathFor(path)}) {
-        if (!files.isFileExist(candidate)) continue;
-        read = readSaveFile(files, candidate);
-        if (read) {
-            if (candidate != path) engine::log("save file %s missing or unreadable; read the backup %s", path.c_str(), candidate.c_str());
-            break;
-        }
-        moveCorruptSaveAside(candidate);
-    }
+    engine::FileUtils::removeStaleTemporaries(savePath());
+    std::optional<ValueMap> read = readSave();
     if (!read || read->empty()) return;
-    const ValueMap& dict = *read;
+    loadFromMap(*read);
+}
 
-    auto readInt = [&](const char* key, int& field) {
-        auto it = dict.find(key);
-        if (it != dict.end()) field = it->second.asInt();
-    };
-    auto readTime = [&](const char* key, int64_t& field) {
-        auto it = dict.find(key);
-        if (it != dict.end()) field = it->second.asInt64();
-    };
-    readInt("_goalNum", goalNum_);
-    readTime("_lastSpawnTime", lastSpawnTime_);
-    readTime("_lastClaimTime", lastClaimTime_);
-    readInt("_totalClaimNum", totalClaimNum_);
-    readInt("_tutorialState", tutorialState_);
-    readInt("_startNum", startNum_);
-    readInt("_spStartNum", spStartNum_);
-    readTime("_startDate", startDate_);
-    readInt("_girlId", girlId_);
-    readInt("_girlLv", girlLv_);
-    readInt("_intimacy", intimacy_);
-    readInt("_couponNum", couponNum_);
-    readInt("_itemGetDate", itemGetDate_);
-    readTime("_showVideoTime", showVideoTime_);
-    readTime("_goodAdTime", goodAdTime_);
-    readInt("_reviewNo", reviewNo_);
-    readInt("_reviewVersion", reviewVersion_);
-    readInt("_popupVersion", popupVersion_);
+void DataManager::loadFromMap(const ValueMap& dict) {
+    const SaveFields in(dict, getCustomerNum());
+    in.read("_goalNum", goalNum_);
+    in.read("_lastSpawnTime", lastSpawnTime_);
+    in.read("_lastClaimTime", lastClaimTime_);
+    in.read("_totalClaimNum", totalClaimNum_);
+    in.read("_tutorialState", tutorialState_);
+    in.read("_startNum", startNum_);
+    in.read("_spStartNum", spStartNum_);
+    in.read("_startDate", startDate_);
+    in.read("_girlId", girlId_);
+    in.read("_girlLv", girlLv_);
+    in.read("_intimacy", intimacy_);
+    in.read("_couponNum", couponNum_);
+    in.read("_itemGetDate", itemGetDate_);
+    in.read("_showVideoTime", showVideoTime_);
+    in.read("_goodAdTime", goodAdTime_);
+    in.read("_reviewNo", reviewNo_);
+    in.read("_reviewVersion", reviewVersion_);
+    in.read("_popupVersion", popupVersion_);
 
-    overlay(charaNums_, dict, "_charaNums", [](const Value& v) { return v.asInt(); });
-    overlay(girlFlgs_, dict, "_girlFlgs", [](const Value& v) { return v.asBool(); });
-    overlay(customerBook_, dict, "_customerBook", [](const Value& v) { return v.asBool(); });
-    overlay(totalCustomerNums_, dict, "_totalCustomerNums", [](const Value& v) { return v.asInt(); });
-    overlay(areaNums_, dict, "_areaNums", [](const Value& v) { return v.asInt(); });
+    in.read("_charaNums", charaNums_);
+    in.read("_girlFlgs", girlFlgs_);
+    in.read("_customerBook", customerBook_);
+    in.read("_totalCustomerNums", totalCustomerNums_);
+    in.read("_areaNums", areaNums_);
 
     salary_.clear();
-    if (const ValueVector* salaries = arrayAt(dict, "_salary")) {
-        for (const auto& entry : *salaries) {
-            auto amount = isNumberValue(entry) ? money::fromText(entry.asString()) : std::nullopt;
-            if (amount) {
-                salary_.push_back(*amount);
-            } else {
-                engine::log("salary entry \"%s\" is not a number; dropped", entry.asString().c_str());
-            }
-        }
-    }
+    in.read("_salary", salary_);
     if (const ValueVector* dates = arrayAt(dict, "_showStoryDate")) {
-        for (size_t i = 0; i < dates->size() && i < showStoryDate_.size(); ++i) {
+        for (size_t i = 0; i < dates->size() && i < showStoryDate_.size(); ++i)
             engine::log("story:w %d", static_cast<int>(i));
-            showStoryDate_[i] = (*dates)[i].asInt64();
-        }
     }
+    in.read("_showStoryDate", showStoryDate_);
 
-    auto readMoney = [&](const char* key, Money& field) {
-        auto it = dict.find(key);
-        if (it == dict.end()) return;
-        if (auto amount = money::fromText(it->second.asString())) {
-            field = *amount;
-        } else {
-            engine::log("%s is not a decimal number; kept %s", key, money::toText(field).c_str());
+    in.read("_coinNum", coinNum_);
+    in.read("_deposit", deposit_);
+    in.read("_totalCoinNum", totalCoinNum_);
+    in.read("_maxCoinNum", maxCoinNum_);
+    in.read("_totalSalary", totalSalary_);
+    holdTimesToNow();
+}
+
+// The first of the file and its backup that reads cleanly. One that does not is moved aside
+// for rescue, so that no later save can make it the backup; when neither reads cleanly, what
+// does read of a damaged one is played rather than nothing.
+std::optional<ValueMap> DataManager::readSave() const {
+    auto& files = engine::Director::getInstance()->getFileUtils();
+    const std::string path = savePath();
+    std::optional<ValueMap> damaged;
+    for (const std::string& candidate : {path, engine::FileUtils::backupPathFor(path)}) {
+        if (!files.isFileExist(candidate)) continue;
+        std::optional<ValueMap> read = readSaveFile(files, candidate);
+        if (read && SaveFields::readsCleanly(*read)) {
+            if (candidate != path) engine::logWarning("save file %s missing or unreadable; read the backup %s", path.c_str(), candidate.c_str());
+            return read;
         }
-    };
-    readMoney("_coinNum", coinNum_);
-    readMoney("_deposit", deposit_);
-    readMoney("_totalCoinNum", totalCoinNum_);
-    readMoney("_maxCoinNum", maxCoinNum_);
-    readMoney("_totalSalary", totalSalary_);
+        moveCorruptSaveAside(candidate);
+        if (read && !damaged) damaged = std::move(read);
+    }
+    if (damaged) engine::log("no save file reads cleanly; playing what reads of the damaged one");
+    return damaged;
 }
 
 int DataManager::getAreaNum(int area) const { return inRange(areaNums_, area) ? areaNums_[area] : 0; }

@@ -1,10 +1,12 @@
 #pragma once
 // The single owner of the game's state: the save file, the master data and every economy
 // rule (prices, costs, customers, goals, complaints, salary, girls, coupons).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,19 @@ public:
     static constexpr int kLastClaimCustomer = 11;
     static constexpr int kDishWashingCycle = 30;
     static constexpr int kMaxShownLevel = 100;
+    static constexpr int kMaxAreaLevel = 100;  // the panel makes no more
+    static constexpr int kLargestNorma = 300;
+    // Counts stop here: far beyond any play, and with room to add to without overflow.
+    static constexpr int kMaxCount = 1'000'000'000;
+    // 9999-12-31 23:59:59 UTC: the latest moment a save may hold, so dates stay printable.
+    static constexpr int64_t kLatestTime = 253402300799;
     static constexpr int kAdmobSpacing = 60;
     static constexpr const char* kSaveFile = "data.plist";
+
+    // A count after adding to it, held within 0 to kMaxCount.
+    static int countUp(int count, int by = 1) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{count} + by, 0, kMaxCount));
+    }
 
     // --- save file ---
     void save();
@@ -49,6 +62,9 @@ public:
     // The last save was not written: the file on disk is older than the state in memory.
     bool getSaveFailedFlg() const { return saveFailedFlg_; }
     void load();
+    // The part of load after the file is read: the fields from a save's root dictionary,
+    // over the state load has reset (the fuzz targets feed it without files).
+    void loadFromMap(const engine::ValueMap& dict);
     // Why the file at `path` is not a save of this game; empty when it reads as one. Reads
     // only: the save tool asks before it exports or imports.
     static std::string checkSaveFile(const std::string& path);
@@ -57,12 +73,12 @@ public:
 
     // --- plain stored values ---
     int getTutorialState() const { return tutorialState_; }
-    void incTutorialState() { ++tutorialState_; }
+    void incTutorialState() { tutorialState_ = countUp(tutorialState_); }
     bool getTutorialEndFlg() const { return tutorialState_ >= kTutorialEnd; }
     int getStartNum() const { return startNum_; }
-    void incStartNum() { ++startNum_; }
+    void incStartNum() { startNum_ = countUp(startNum_); }
     int getSpStartNum() const { return spStartNum_; }
-    void incSpStartNum() { ++spStartNum_; }
+    void incSpStartNum() { spStartNum_ = countUp(spStartNum_); }
     int getReviewVersion() const { return reviewVersion_; }
     void setReviewVersion(int version) { reviewVersion_ = version; }
     int getPopupVersion() const { return popupVersion_; }
@@ -75,7 +91,7 @@ public:
     int64_t getShowStoryDate(int story) const;
     void setShowStoryDate(int story);
     int getTotalClaimNum() const { return totalClaimNum_; }
-    void incTotalClaimNum() { ++totalClaimNum_; }
+    void incTotalClaimNum() { totalClaimNum_ = countUp(totalClaimNum_); }
     std::string getFormatTotalClaimNum() const;
     bool getVoiceFlg() const { return voiceFlg_; }
     void setVoiceFlg(bool on) { voiceFlg_ = on; }
@@ -189,7 +205,7 @@ public:
     // --- girl ---
     int getCurrentGirlId() const { return girlId_; }
     int getGirlLv() const { return girlLv_; }
-    void addGirlIntimacy(int points) { intimacy_ += points; }
+    void addGirlIntimacy(int points) { intimacy_ = countUp(intimacy_, points); }
     int getGirlIntimacy();
     void girlLvup();
     void changeGirl();
@@ -213,6 +229,8 @@ private:
     DataManager();
     void loadMasterData();
     std::string savePath() const;
+    std::optional<engine::ValueMap> readSave() const;
+    void holdTimesToNow();
     void moveCorruptSaveAside(const std::string& path) const;
     Talk pickTalk(const char* kind) const;
     const engine::ValueMap& customerEntry(int customer) const;

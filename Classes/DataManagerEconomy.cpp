@@ -1,6 +1,7 @@
 // Shop rules: coins, prices and costs, capacity and looks, arrivals, goals, fever, complaints.
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "DataManager.h"
 #include "Utils.h"
@@ -46,9 +47,9 @@ Money DataManager::getAddAreaCoinNum(int area) const {
 
 Money DataManager::getAdd10AreaCoinNum(int area) const {
     const int64_t initCost = areaNumber(areaEntry(area), "initcost");
-    const int level = getAreaNum(area);
+    const int64_t level = getAreaNum(area);
     Money sum = 0;
-    for (int n = level; n < level + 10; ++n) sum += money::levelCost(initCost, n);
+    for (int64_t n = level; n < level + 10; ++n) sum += money::levelCost(initCost, n);
     return sum;
 }
 
@@ -91,6 +92,7 @@ bool DataManager::getSpawnFlg() {
         washSpawnFlg_ = false;
         return true;
     }
+    holdTimesToNow();
     const int64_t now = engine::timeNow();
     if (getFeverFlg()) {
         lastSpawnTime_ = now;
@@ -101,6 +103,14 @@ bool DataManager::getSpawnFlg() {
         return true;
     }
     return false;
+}
+
+// Moments stored later than the clock (it was set back since) count as now, so the shop does
+// not wait for the clock to catch up with them.
+void DataManager::holdTimesToNow() {
+    const int64_t now = engine::timeNow();
+    lastSpawnTime_ = std::min(lastSpawnTime_, now);
+    lastClaimTime_ = std::min(lastClaimTime_, now);
 }
 
 int DataManager::getInitMobNum() const {
@@ -137,8 +147,9 @@ void DataManager::subCustomerNum(int customer) {
     if (++goalNum_ >= getNorma()) goalNum_ = 0;
 
     int visits = 0;
-    if (inRange(totalCustomerNums_, customer)) visits = ++totalCustomerNums_[customer];
+    if (inRange(totalCustomerNums_, customer)) visits = totalCustomerNums_[customer] = countUp(totalCustomerNums_[customer]);
 
+    holdTimesToNow();
     const int64_t now = engine::timeNow();
     if (lastClaimTime_ + kClaimSpacing < now && getGoalNum() != 0 && !getFeverFlg() && customer >= 0 &&
         customer <= kLastClaimCustomer && visits > 0 && visits % kClaimVisitStep == 0 && getTutorialEndFlg()) {
@@ -154,15 +165,15 @@ void DataManager::subCustomerNum(int customer) {
 }
 
 int DataManager::getTotalCustomerNum() const {
-    int total = 0;
+    int64_t total = 0;
     for (int n : totalCustomerNums_) total += n;
-    return total;
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 std::string DataManager::getFormatTotalCustomerNum() const { return Utils::formatNumber(getTotalCustomerNum()); }
 
 int DataManager::getNorma() const {
-    if (getAreaNum(7) > 0) return 300;
+    if (getAreaNum(7) > 0) return kLargestNorma;
     if (getAreaNum(4) > 0) return 200;
     if (getAreaNum(2) > 0) return 100;
     return 50;

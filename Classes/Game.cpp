@@ -161,9 +161,13 @@ void Game::showHeader() {
 }
 
 void Game::showCoin() {
+    // Asked every frame: the text is only made again when the amount has changed.
+    auto* shown = getChildByTag<engine::Label>(kTagMoney);
+    if (shown && shownCoins_ == data_->getCoinNum()) return;
+    shownCoins_ = data_->getCoinNum();
     const std::string text = data_->getFormatCoinNum() + "日元";
-    if (auto* label = getChildByTag<engine::Label>(kTagMoney)) {
-        label->setString(text);
+    if (shown) {
+        shown->setString(text);
         return;
     }
     auto label = makeLabel(text, 28);

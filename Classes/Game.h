@@ -154,6 +154,7 @@ protected:
     float timeLeft_ = 0;
     bool yarukiActive_ = false;
     Money tutorialCoinBaseline_ = 0;
+    Money shownCoins_ = 0;  // the amount the money label shows
     engine::Size visibleSize_;
     engine::Size winSize_;
     engine::Vec2 visibleOrigin_;

@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "Kivmanager.h"
 #include "engine/Button.h"
+#include "engine/Log.h"
 
 namespace {
 constexpr const char* kPropAvailable = "common/daily_prop_0.png";
@@ -12,7 +13,16 @@ constexpr const char* kPropUsedUp = "common/daily_prop_1.png";
 void Game::PropButton() {
     auto* relay = Kivmanager::getInstance();
     // Available again on a later local date, or if it was never pressed.
-    const bool available = data_->ReFresh() || !relay->isPressed();
+    const bool laterDate = data_->ReFresh();
+    // A press stamped after today (the clock has been set back since) counts as today's, so
+    // the prop comes back tomorrow rather than on that date.
+    const int date = data_->today();
+    if (data_->getDailyStamp() > date) {
+        engine::log("daily stamp %d is later than today %d; taken as today", data_->getDailyStamp(), date);
+        data_->setDailyStamp(date);
+        relay->setDailyStamp(date);
+    }
+    const bool available = laterDate || !relay->isPressed();
 
     auto button = engine::Button::create(available ? kPropAvailable : kPropUsedUp);
     if (!button) return;

@@ -31,9 +31,8 @@ void Kivmanager::initJni() {
     engine::log("Kivmanager relay started");
     auto& settings = storedSettings();
     pressed_ = settings.getBoolForKey(kStoredPressed, false);
-    int cd = settings.getIntegerForKey(kStoredCooldownStart, 0);
     dailyStamp_ = settings.getIntegerForKey(kStoredDailyStamp, 0);
-    computeCooldownElapsed(cd);
+    computeCooldownElapsed(storedCooldownStart());
 }
 
 void Kivmanager::KivManagerCallJni(const std::string& command) {
@@ -42,21 +41,34 @@ void Kivmanager::KivManagerCallJni(const std::string& command) {
 }
 
 int Kivmanager::getcd() {
-    computeCooldownElapsed(storedSettings().getIntegerForKey(kStoredCooldownStart, 0));
+    computeCooldownElapsed(storedCooldownStart());
     return cooldownElapsed_;
 }
 
-void Kivmanager::computeCooldownElapsed(int cd) {
+// A request stored later than the clock (the clock was set back since) counts as made now,
+// so the cooldown runs from here instead of waiting for the clock to catch up.
+int64_t Kivmanager::storedCooldownStart() {
+    auto& settings = storedSettings();
+    const int64_t cd = settings.getInteger64ForKey(kStoredCooldownStart, 0);
+    const int64_t now = getNowTime();
+    if (cd <= now) return cd;
+    engine::log("stored CD %lld is later than now; taken as now", static_cast<long long>(cd));
+    settings.setInteger64ForKey(kStoredCooldownStart, now);
+    settings.flush();
+    return now;
+}
+
+void Kivmanager::computeCooldownElapsed(int64_t cd) {
     if (cd == 0) {
         cooldownElapsed_ = cooldownLength_;
         return;
     }
     // A clock set back must not give a negative wait.
-    int64_t elapsed = std::max<int64_t>(0, int64_t{getNowTime()} - cd);
+    int64_t elapsed = std::max<int64_t>(0, getNowTime() - cd);
     cooldownElapsed_ = static_cast<int>(std::min<int64_t>(elapsed, std::numeric_limits<int>::max()));
 }
 
-int Kivmanager::getNowTime() { return static_cast<int>(engine::timeNow()); }
+int64_t Kivmanager::getNowTime() { return engine::timeNow(); }
 
 std::string Kivmanager::formatTime(int seconds) {
     int s = seconds % 3600;
@@ -93,9 +105,9 @@ void Kivmanager::setPressed(bool pressed) {
     settings.flush();
 }
 
-void Kivmanager::setCooldownStart(int epochSeconds) {
+void Kivmanager::setCooldownStart(int64_t epochSeconds) {
     auto& settings = storedSettings();
-    settings.setIntegerForKey(kStoredCooldownStart, epochSeconds);
+    settings.setInteger64ForKey(kStoredCooldownStart, epochSeconds);
     settings.flush();
     computeCooldownElapsed(epochSeconds);
 }

@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,7 +20,7 @@ public:
     void KivManagerCallJni(const std::string& command);
     // Seconds since the girl screen's last reward-video request (from the stored "CD").
     int getcd();
-    int getNowTime();
+    int64_t getNowTime();
     // Minutes and seconds within the hour, "mm:ss".
     std::string formatTime(int seconds);
     // A code from the relay; runs on the main thread.
@@ -33,7 +34,7 @@ public:
     void setDailyStamp(int yyyymmdd);
     void setPressed(bool pressed);
     // The girl screen's reward-video request: stored under "CD", restarting the cooldown.
-    void setCooldownStart(int epochSeconds);
+    void setCooldownStart(int64_t epochSeconds);
 
     // What code 50 runs before the app ends: the application's enter-background step.
     void setBackgroundHandler(std::function<void()> handler) { backgroundHandler_ = std::move(handler); }
@@ -42,7 +43,8 @@ private:
     friend void initKivmanager(Kivmanager* instance);
     friend void KivCallC(int code);
     Kivmanager() = default;
-    void computeCooldownElapsed(int cd);
+    int64_t storedCooldownStart();
+    void computeCooldownElapsed(int64_t cd);
 
     int cooldownLength_ = kCooldownLength;
     int cooldownElapsed_ = 0;

@@ -33,7 +33,7 @@ Money ceilToMoney(const DecimalReal& value) {
     return fromText(text).value_or(Money(0));
 }
 
-Money levelCost(int64_t initCost, int level) {
+Money levelCost(int64_t initCost, int64_t level) {
     // The C library's double pow, on the widened single-precision factor.
     double growth = ::pow(static_cast<double>(kCostGrowth), static_cast<double>(level));
     return ceilToMoney(DecimalReal(growth) * DecimalReal(initCost));

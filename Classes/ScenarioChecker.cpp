@@ -4,6 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "Claim.h"
+#include "engine/Director.h"
+#include "engine/DrawList.h"
+#include "engine/Label.h"
 #include "engine/Plist.h"
 
 namespace {
@@ -22,6 +26,33 @@ const char* typeName(const engine::Value& v) {
 }
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Glyph points (every 2 points) of `label` that lie off the drawn area of `balloon` or closer
+// than the margin to its edge, both as drawn in the balloon's parent's space.
+size_t pointsOff(const engine::Node& balloon, const engine::Label& label, size_t& total) {
+    engine::DrawList drawn(balloon);
+    std::vector<const engine::Piece*> under;
+    for (const auto& p : drawn.pieces())
+        if (p.node == &balloon) under.push_back(&p);
+    auto onBalloon = [&](engine::Vec2 q) {
+        for (const auto* p : under)
+            if (p->alphaAt(q) >= 0.5f) return true;
+        return false;
+    };
+    const float m = ScenarioChecker::kMargin;
+    size_t off = 0;
+    total = 0;
+    for (const auto& p : drawn.pieces()) {
+        if (p.node != &label) continue;
+        for (engine::Vec2 q : p.opaquePoints(2, 0.5f)) {
+            ++total;
+            if (!onBalloon(q) || !onBalloon({q.x - m, q.y}) || !onBalloon({q.x + m, q.y}) || !onBalloon({q.x, q.y - m}) ||
+                !onBalloon({q.x, q.y + m}))
+                ++off;
+        }
+    }
+    return off;
+}
 
 // Keys whose value names a picture under "claim/".
 bool isPictureKey(const std::string& key) { return key != "r_text" && key != "l_text"; }
@@ -134,6 +165,49 @@ void ScenarioChecker::checkStep(const engine::Value& step, size_t index, std::ve
         if (b == map.end() || b->second.asString().empty())
             problems.push_back(where + ": " + quoted(text) + " without a " + quoted(balloon) + " is never shown");
     }
+}
+
+size_t ScenarioChecker::lineBudget(const std::string&) { return 3; }
+
+std::vector<std::string> ScenarioChecker::checkFit(const std::string& path) {
+    std::vector<std::string> problems;
+    auto player = Claim::create();
+    if (!player) return {"the scenario player cannot be made"};
+    player->loadFile(path);
+    // A balloon keeps its text until a step brings a new one: each text is measured once.
+    auto root = engine::Director::getInstance()->getFileUtils().getValueFromFile(path);
+    const engine::Value* list = nullptr;
+    if (root && root->getType() == engine::Value::Type::Map) {
+        auto it = root->asValueMap().find("scenario");
+        if (it != root->asValueMap().end() && it->second.getType() == engine::Value::Type::Vector) list = &it->second;
+    }
+    if (!list) return {"has no array \"scenario\" to measure"};
+    const int steps = player->getStepCount();
+    for (int step = 1; step <= steps; ++step) {
+        player->story();
+        const engine::Value& shown = list->asValueVector()[size_t(step - 1)];
+        for (auto [tag, key] : {std::pair{int(Claim::kTagUpperBalloon), "r_text"}, std::pair{int(Claim::kTagLowerBalloon), "l_text"}}) {
+            if (shown.getType() != engine::Value::Type::Map || !shown.asValueMap().count(key)) continue;
+            const engine::Node* balloon = player->getTalkLayer()->getChildByTag(tag);
+            const engine::Label* label = nullptr;
+            for (const auto& c : balloon ? balloon->getChildren() : std::vector<engine::RefPtr<engine::Node>>{})
+                if (auto* l = dynamic_cast<const engine::Label*>(c.get()); l && !l->getString().empty()) label = l;
+            if (!label) continue;
+            const std::string where = "step " + std::to_string(step) + ": " + quoted(key) + " ";
+            const std::string picture = balloon->getPictureName();
+            const std::string name = picture.substr(picture.find_last_of('/') + 1);
+            const size_t budget = lineBudget(picture);
+            if (label->getLineCount() > budget)
+                problems.push_back(where + "takes " + std::to_string(label->getLineCount()) + " lines; " + name + " holds " +
+                                   std::to_string(budget));
+            size_t total = 0;
+            if (size_t off = pointsOff(*balloon, *label, total))
+                problems.push_back(where + "spills out of " + name + ": " + std::to_string(off) + " of " +
+                                   std::to_string(total) + " glyph points lie off it or within " +
+                                   std::to_string(int(kMargin)) + " points of its edge");
+        }
+    }
+    return problems;
 }
 
 void ScenarioChecker::checkPicture(const std::string& where, const std::string& name,

@@ -2,49 +2,31 @@
 
 #include <cstdio>
 #include <ctime>
-#include <type_traits>
-#include <vector>
 
 #include "engine/Director.h"
 
 namespace {
 
-template <typename Number>
-std::string groupDigits(Number magnitude, bool negative) {
-    std::vector<int> groups;
-    while (magnitude >= 1000) {
-        groups.push_back(static_cast<int>(magnitude % 1000));
-        magnitude /= 1000;
-    }
-    std::string lead;
-    if constexpr (std::is_same_v<Number, Money>) {
-        lead = money::toText(magnitude);
-    } else {
-        lead = std::to_string(magnitude);
-    }
+// Commas between groups of three, from the right, in one pass over the decimal text.
+std::string groupDigits(const std::string& decimal) {
+    const bool negative = !decimal.empty() && decimal.front() == '-';
+    const size_t first = negative ? 1 : 0;
+    const size_t digits = decimal.size() - first;
     std::string out;
-    out.reserve(lead.size() + 1 + groups.size() * 4);
+    out.reserve(decimal.size() + digits / 3);
     if (negative) out.push_back('-');
-    out.append(lead);
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, ",%03d", *it);
-        out.append(buf);
+    for (size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) out.push_back(',');
+        out.push_back(decimal[first + i]);
     }
     return out;
 }
 
 }  // namespace
 
-std::string Utils::formatNumber(const Money& value) {
-    bool negative = value < 0;
-    return groupDigits<Money>(negative ? Money(-value) : value, negative);
-}
+std::string Utils::formatNumber(const Money& value) { return groupDigits(money::toText(value)); }
 
-std::string Utils::formatNumber(int value) {
-    int64_t wide = value;
-    return groupDigits<int64_t>(wide < 0 ? -wide : wide, wide < 0);
-}
+std::string Utils::formatNumber(int value) { return groupDigits(std::to_string(value)); }
 
 std::string Utils::intToDate(int64_t epochSeconds) {
     std::tm local = engine::Director::getInstance()->getClock().localTime(epochSeconds);

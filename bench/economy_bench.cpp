@@ -1,4 +1,5 @@
-// Save and load of the largest state the rules allow, and the ten-level cost at level 90.
+// Save and load of the largest state the rules allow, the ten-level cost at level 90, and
+// the money text of long amounts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "DataManager.h"
+#include "Utils.h"
 #include "engine/Director.h"
 
 namespace {
@@ -84,6 +86,13 @@ void BM_Add10AreaCoinNumAtLevel90(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(economy.dm->getAdd10AreaCoinNum(9));
 }
 BENCHMARK(BM_Add10AreaCoinNumAtLevel90)->Unit(benchmark::kMicrosecond);
+
+// The money label's text for amounts of the given number of digits.
+void BM_FormatMoney(benchmark::State& state) {
+    const Money amount(std::string(static_cast<size_t>(state.range(0)), '9'));
+    for (auto _ : state) benchmark::DoNotOptimize(Utils::formatNumber(amount));
+}
+BENCHMARK(BM_FormatMoney)->Arg(25)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

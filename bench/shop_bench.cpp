@@ -52,6 +52,14 @@ void BM_ShopOffscreenDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopOffscreenDraw)->Unit(benchmark::kMillisecond);
 
+// The same frame with the longest amount a save may hold on the money label.
+void BM_ShopFrameUpdateLongestMoney(benchmark::State& state) {
+    auto& s = shop();
+    DataManager::getInstance()->addCoinNum(Money(std::string(money::kMaxSavedDigits, '9')));
+    for (auto _ : state) s.step();
+}
+BENCHMARK(BM_ShopFrameUpdateLongestMoney)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -65,6 +65,13 @@ inline engine::Director* freshEngine() {
     return director;
 }
 
+// A crash is no concern here: syncing only slows every write down.
+inline engine::FileCalls callsWithoutSync() {
+    engine::FileCalls calls = engine::FileCalls::system();
+    calls.sync = [](int) { return 0; };
+    return calls;
+}
+
 inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 }  // namespace fuzz

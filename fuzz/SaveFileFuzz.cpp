@@ -1,7 +1,9 @@
-// The save file: any bytes as "data.plist" must load without a crash, and whatever loaded
-// must survive a save and a second load unchanged.
+// The save/load round trip: any bytes as "data.plist" must load without a crash, and
+// whatever loaded must survive a save and a second load unchanged. The files live on a
+// memory-backed file system and are not synced; fuzz_save_fields reads saves without files.
 #include "DataManager.h"
 #include "FuzzSupport.h"
+#include "SaveReads.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* director = fuzz::freshEngine();
         director->getFileUtils().setSearchPaths({BEEFBOWL_SOURCE_RESOURCES});
         director->getFileUtils().setWritablePath(fuzz::scratchDirectory());
+        director->getFileUtils().setFileCalls(fuzz::callsWithoutSync());
         return true;
     }();
     (void)ready;
@@ -26,22 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     DataManager* dm = DataManager::getInstance();
     dm->load();
-    // What the screens read right after a load, with the values the file put there.
-    (void)dm->getFormatCoinNum();
-    (void)dm->getFormatDeposit();
-    (void)dm->getFormatTotalSalary();
-    (void)dm->getTotalUnitPrice();
-    (void)dm->getSceneryId();
-    (void)dm->getInteriorId();
-    (void)dm->getMaxCustomerNum();
-    (void)dm->getSkyName();
-    (void)dm->getNorma();
-    (void)dm->getGoalPer();
-    (void)dm->getFormatTotalCustomerNum();
-    (void)dm->getOpenCustomerNum();
-    (void)dm->getOpenedGirlNum();
-    (void)dm->getStartDate();
-    for (int area = 0; area < DataManager::kAreaCount; ++area) (void)dm->getFormatAddAreaCoinNum(area);
+    fuzz::readWhatScreensRead(dm);
 
     if (dm->getTutorialEndFlg()) {
         dm->save();

@@ -152,6 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Stored, DailyPropAtLaunch,
                                            StoredCase{kMorningDate, false, true},  // stamp without a press
                                            StoredCase{kMorningDate + 1, true, false}));  // clock set back
 
+TEST_F(DailyProp, APressStampedAfterTodayCountsAsTodays) {
+    // Pressed while the clock ran ahead (to 2200), then the clock was set back.
+    storeBeforeLaunch(22000101, true);
+    launchShopFloor();
+    EXPECT_TRUE(propUsedUp()) << "used up today";
+    EXPECT_EQ(stored().getIntegerForKey("daily"), kMorningDate);
+
+    host->clock().setNow(SceneFixture::kMorning + 86400);
+    reenterShopFloor();
+    EXPECT_TRUE(propAvailable()) << "back the next day, not in 2200";
+}
+
 TEST_F(DailyProp, WatchingTheDesktopVideoToItsEndAddsACoupon) {
     launchShopFloor();
     pressProp();

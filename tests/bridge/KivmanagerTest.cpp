@@ -1,6 +1,7 @@
 // The relay's timers and stored values; no Java involved.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 
 #include "BridgeFixture.h"
@@ -66,6 +67,29 @@ TEST_F(KivmanagerStored, CooldownFollowsTheClockAfterARequest) {
     EXPECT_EQ(relay()->getcd(), 120);
     EXPECT_EQ(relay()->formatTime(180 - relay()->getcd()), "01:00");
     EXPECT_EQ(stored().getIntegerForKey("CD"), now() - 120);
+}
+
+TEST_F(KivmanagerStored, ARequestStoredAheadOfTheClockCountsAsMadeNow) {
+    // The clock ran a year ahead, or to 2200, when the video was asked for, and was set back.
+    for (int64_t requested : {clock->now() + 365 * 86400, int64_t{7258118400}}) {
+        SCOPED_TRACE(requested);
+        stored().setInteger64ForKey("CD", requested);
+        EXPECT_EQ(relay()->getcd(), 0);
+        clock->advance(60);
+        EXPECT_EQ(relay()->getcd(), 60) << "the cooldown runs from the moment it was noticed";
+        relay()->initJni();
+        EXPECT_EQ(relay()->getCooldownElapsed(), 60) << "and that moment is stored";
+    }
+}
+
+TEST_F(KivmanagerStored, TheCooldownKeepsCountingPast2038) {
+    clock->setNow(int64_t{INT32_MAX} - 30);
+    relay()->setCooldownStart(relay()->getNowTime());
+    clock->advance(100);
+    EXPECT_EQ(relay()->getcd(), 100);
+    relay()->initJni();
+    EXPECT_EQ(relay()->getCooldownElapsed(), 100);
+    EXPECT_EQ(stored().getInteger64ForKey("CD"), int64_t{INT32_MAX} - 30);
 }
 
 TEST_F(KivmanagerStored, NowIsTheEngineClock) {

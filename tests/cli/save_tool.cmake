@@ -54,9 +54,10 @@ expect("check after import" "${out}" "data.plist: reads" "data.plist.bak: reads"
 # Refused files: each leaves the save and its backup as they were.
 file(WRITE ${WORK}/damaged.plist "<?xml version=\"1.0\"?><plist><dict><key>_coinNum</key><str")
 file(WRITE ${WORK}/foreign.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>volume</key><integer>3</integer></dict></plist>\n")
+file(WRITE ${WORK}/badmoney.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>_tutorialState</key><integer>48</integer><key>_coinNum</key><string>14O088</string></dict></plist>\n")
 file(WRITE ${WORK}/tutorial.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>_tutorialState</key><integer>3</integer><key>_coinNum</key><string>5</string></dict></plist>\n")
 file(READ ${WORK}/other/data.plist current)
-foreach(case "damaged.plist|is damaged" "foreign.plist|is not a save of this game"
+foreach(case "damaged.plist|is damaged" "badmoney.plist|is damaged: a field" "foreign.plist|is not a save of this game"
              "tutorial.plist|unfinished tutorial" "absent.plist|cannot be read")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 file)

@@ -51,6 +51,15 @@ expect_problems(_broken_steps.plist
   "step 4 is a string, not a dictionary")
 expect_problems(_no_scenario.plist "missing key \"scenario\"" "unknown key \"senario\"")
 expect_problems(_not_a_plist.plist "is not a property list")
+# Texts are measured as the game lays them out: too many lines, glyphs off the balloon.
+expect_problems(_spills.plist
+  "step 2: \"l_text\" takes 4 lines; balloon_l_0.png holds 3"
+  "step 2: \"l_text\" spills out of balloon_l_0.png")
+execute_process(COMMAND ${tool} check --manifest ${manifest} ${fixtures}/_fits.plist
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "short texts that fit their balloons are refused (${rc}):\n${out}${err}")
+endif()
 
 # A good file among bad ones does not hide them; usage errors are told apart.
 list(GET shipped 0 good)

@@ -13,23 +13,43 @@ namespace {
 // Every character one unit wide, so widths are character counts.
 int charCount(const std::string& s) { return int(splitUtf8(s).size()); }
 
+struct BreakCase {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+};
+
 TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
-    struct Case {
-        const char* text;
-        int width;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
+    const BreakCase cases[] = {
         {"short", 10, {"short"}},
         {"no limit at all here", 0, {"no limit at all here"}},
         {"two words", 5, {"two", "words"}},
         {"大家最喜欢的优惠券", 4, {"大家最喜", "欢的优惠", "券"}},
-        {"现在的所持数:3个", 6, {"现在的所持数", ":3个"}},
+        {"现在的所持数:3个", 6, {"现在的所持", "数:3个"}},  // the colon may not begin a line
         {" 一定时间内", 3, {" 一定", "时间内"}},  // a leading space stays
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word wider than the line
         {"line one\nline two", 20, {"line one", "line two"}},
         {"ab  cd", 3, {"ab", "cd"}},  // spaces at a break go
         {"", 5, {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
+}
+
+// Chinese typesetting: closing punctuation never begins a line and opening punctuation never
+// ends one; the character before a closing mark moves down with it.
+TEST(TextLayoutTest, KeepsPunctuationWithItsCharacter) {
+    const BreakCase cases[] = {
+        {"做出的个数很多。", 7, {"做出的个数很", "多。"}},
+        {"大家好。谢谢", 3, {"大家", "好。谢", "谢"}},
+        {"一二三，四", 3, {"一二", "三，四"}},
+        {"好累、好困", 2, {"好", "累、", "好困"}},
+        {"真的吗？！好", 3, {"真的", "吗？！", "好"}},
+        {"干劲没了……", 4, {"干劲没", "了……"}},
+        {"一二三（四）", 4, {"一二三", "（四）"}},
+        {"他说：「好！」再见", 5, {"他说：", "「好！」再", "见"}},
+        {"他说“好”", 3, {"他说", "“好”"}},
+        {"《牛肉饭》开张", 4, {"《牛肉", "饭》开张"}},
+        {"hello, world", 6, {"hello,", "world"}},
     };
     for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
 }

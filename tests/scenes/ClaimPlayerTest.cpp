@@ -4,6 +4,7 @@
 #include "Claim.h"
 #include "DataManager.h"
 #include "SceneFixture.h"
+#include "TextOnPicture.h"
 #include "ScenarioChecker.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -363,6 +364,33 @@ TEST_F(ClaimPlayerTest, EveryShippedScenarioPlaysToItsEndWithEveryPicture) {
         host->wait(2.1);
         EXPECT_FALSE(onScreen());
         EXPECT_EQ(missedLookups(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(ClaimPlayerTest, EveryShippedTextSitsInsideItsBalloon) {
+    for (const auto& story : data()->getStoryfiles()) {
+        Claim* p = play("claimplist/" + story.file);
+        host->wait(2.1);  // past a cut-in
+        for (int step = 1; step <= p->getStepCount(); ++step) {
+            for (int tag : {Claim::kTagUpperBalloon, Claim::kTagLowerBalloon}) {
+                const auto* balloon = dynamic_cast<const engine::Sprite*>(talk()->getChildByTag(tag));
+                const engine::Label* text = textOf(talk(), tag);
+                if (!balloon || !text) continue;
+                EXPECT_EQ(textonpicture::textOffPicture(*text, *balloon), std::vector<std::string>{})
+                    << story.file << " step " << step << ": " << text->getString();
+                EXPECT_GE(textonpicture::contrastBehind(*text, *balloon), 4.5) << story.file << " step " << step;
+            }
+            host->tap(kAnywhere);
+        }
+        host->wait(2.1);
+    }
+    // Four lines are one too many for either balloon.
+    play(writeScenario(scenario(-1, -1, {ValueMap{{"r_balloon", "balloon_r_0.png"}, {"r_text", "一\\n二\\n三\\n四"},
+                                                  {"l_balloon", "balloon_l_2.png"}, {"l_text", "一\\n二\\n三\\n四"}}})));
+    for (int tag : {Claim::kTagUpperBalloon, Claim::kTagLowerBalloon}) {
+        EXPECT_NE(textonpicture::textOffPicture(*textOf(talk(), tag),
+                                                *dynamic_cast<const engine::Sprite*>(talk()->getChildByTag(tag))),
+                  std::vector<std::string>{});
     }
 }
 

@@ -86,6 +86,34 @@ TEST_F(CustomerBookTest, WithEveryKindMetTheBookIsComplete) {
     EXPECT_THAT(missedLookups(), IsEmpty());
 }
 
+// Every shipped name and description stands inside the window, the description in at most four
+// lines, the name clear above it.
+TEST_F(CustomerBookTest, EveryShippedKindsWindowTextFitsTheWindow) {
+    launchHistory(saveWith({{"_customerBook", array(std::vector<bool>(100, true))}}));
+    auto* book = dynamic_cast<Customer*>(page());
+    ASSERT_NE(book, nullptr);
+    for (int i = 0; i < data()->getCustomerNum(); ++i) {
+        book->showCustomerWindow(i);
+        ASSERT_NE(window(), nullptr);
+        const engine::Label *name = nullptr, *detail = nullptr;
+        for (auto* l : childrenOf<engine::Label>(window())) {
+            if (l->getString() == data()->getCustomerName(i)) name = l;
+            if (l->getString() == data()->getCustomerDetail(i)) detail = l;
+        }
+        ASSERT_TRUE(name && detail) << i;
+        const engine::Rect square(320 - 275, 568 - 275, 550, 550);
+        for (const auto* l : {name, detail}) {
+            const engine::Rect box = l->getBoundingBox();
+            EXPECT_TRUE(square.containsPoint({box.getMinX(), box.getMinY()}) &&
+                        square.containsPoint({box.getMaxX(), box.getMaxY()}))
+                << i << ": " << l->getString();
+        }
+        EXPECT_LE(detail->getLineCount(), 4u) << i << ": " << detail->getString();
+        EXPECT_LT(detail->getBoundingBox().getMaxY(), name->getBoundingBox().getMinY()) << i;
+        page()->getParent()->removeChildByTag(History::kTagWindow);
+    }
+}
+
 TEST_F(CustomerBookTest, EveryIconCanBeScrolledIntoViewAndTapped) {
     launchHistory(saveWith({{"_areaNums", areasOpen({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})}}));
     host->swipe({320, 300}, {320, 1000}, 0.5);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GirlFixture.h"
+#include "TextOnPicture.h"
 #include "engine/Button.h"
 
 namespace {
@@ -158,4 +159,22 @@ TEST_F(GirlBookTest, ARewardThatArrivesWhileTheBookIsShownIsLost) {
     launchBook(saveWithMet({0}));
     director()->getEventDispatcher().dispatchCustomEvent("BDOK");
     EXPECT_EQ(data()->getDeposit(), Money(500));
+}
+
+TEST_F(GirlBookTest, EveryBookTextSitsInsideItsBalloon) {
+    launchBook(saveWithMet({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    for (int g = 0; g < DataManager::kGirlCount; ++g) {
+        book()->showWindow(g);
+        ASSERT_NE(window(), nullptr);
+        const auto* balloon = dynamic_cast<const engine::Sprite*>(findPicture(window(), "girlbook/sp_girl_list_balloon.png"));
+        ASSERT_NE(balloon, nullptr);
+        const engine::Label* text = nullptr;
+        for (const auto& c : window()->getChildren())
+            if (auto* l = dynamic_cast<const engine::Label*>(c.get()); l && l->getString() == data()->getGirlBookText(g))
+                text = l;
+        ASSERT_NE(text, nullptr) << g;
+        EXPECT_EQ(textonpicture::textOffPicture(*text, *balloon), std::vector<std::string>{}) << "girl " << g;
+        EXPECT_GE(textonpicture::contrastBehind(*text, *balloon), 4.5) << "girl " << g;
+        book()->removeChildByTag(GirlBook::kTagWindow);
+    }
 }

@@ -9,6 +9,7 @@
 #include "Kivmanager.h"
 #include "UI.h"
 #include "Utils.h"
+#include "TextOnPicture.h"
 #include "engine/Button.h"
 #include "engine/ProgressTimer.h"
 
@@ -482,4 +483,55 @@ TEST_F(GirlTest, EveryFaceAndVoiceOfEveryShippedGirlIsThere) {
     for (const auto& f : faces) EXPECT_FALSE(files.fullPathForFilename(f).empty()) << f;
     for (const auto& v : voicesNamed) EXPECT_FALSE(files.fullPathForFilename(v).empty()) << v;
     EXPECT_GE(voicesNamed.size(), 15u * 4u);
+}
+
+TEST_F(GirlTest, EveryLineOfEveryShippedGirlSitsInsideTheTalkBalloon) {
+    launchGirl(girlSave());
+    auto& files = director()->getFileUtils();
+    for (int g = 0; g < DataManager::kGirlCount; ++g) {
+        auto file = files.getValueMapFromFile(numbered("girlplist/_girl%02d.plist", g));
+        for (const char* kind : {"start", "default", "present", "end"}) {
+            for (const auto& entry : file[kind].asValueVector()) {
+                Talk talk{entry.asValueMap().at("text").asString(), 1, "none.mp3"};
+                for (size_t p; (p = talk.text.find("\\n")) != std::string::npos;) talk.text.replace(p, 2, "\n");
+                girl()->showTalk(talk);
+                const auto* balloon = dynamic_cast<const engine::Sprite*>(find({Girl::kTagBalloon}));
+                ASSERT_NE(balloon, nullptr);
+                const auto* label = dynamic_cast<const engine::Label*>(balloon->getChildren().front().get());
+                EXPECT_EQ(textonpicture::textOffPicture(*label, *balloon), std::vector<std::string>{})
+                    << "girl " << g << ": " << talk.text;
+                EXPECT_GE(textonpicture::contrastBehind(*label, *balloon), 4.5);
+            }
+        }
+    }
+    director()->getFileUtils().clearMissedLookups();  // the stand-in voice
+}
+
+// Her hair clears the header, her face the talk balloon; the intimacy caption clears the gauge.
+TEST_F(GirlTest, EveryGirlStandsBetweenTheHeaderAndTheBalloon) {
+    launchGirl(girlSave(), true);
+    const engine::Node* header = find({Girl::kTagHeader});
+    const auto* balloon = dynamic_cast<const engine::Sprite*>(find({Girl::kTagBalloon}));
+    ASSERT_TRUE(header && balloon);
+    const float headerBottom = header->getBoundingBox().getMinY();
+    const engine::Vec2 at = find({Girl::kTagGirlBase})->getPosition();
+    for (int g = 0; g < DataManager::kGirlCount; ++g) {
+        for (int face = 0; face <= 5; ++face) {
+            auto picture = engine::Sprite::create(numbered("girl/sp_girl_%02d_%d.png", g, face));
+            ASSERT_TRUE(picture);
+            picture->setPosition(at);
+            const engine::Rect box = picture->getBoundingBox();
+            int hidden = 0;
+            for (float y = box.getMinY(); y < box.getMaxY(); y += 2)
+                for (float x = box.getMinX(); x < box.getMaxX(); x += 2) {
+                    // The base picture goes on under the balloon (her shoulders); a face may not.
+                    const bool covered =
+                        y >= headerBottom || (face != 0 && textonpicture::pixelAt(*balloon, {x, y}).a > 0);
+                    if (covered && textonpicture::pixelAt(*picture, {x, y}).a > 0) ++hidden;
+                }
+            EXPECT_EQ(hidden, 0) << "girl " << g << " face " << face;
+        }
+    }
+    EXPECT_FALSE(find({Girl::kTagIntimacyCaption})->getBoundingBox().intersectsRect(
+        find({Girl::kTagBarFrame})->getBoundingBox()));
 }

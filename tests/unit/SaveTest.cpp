@@ -193,7 +193,9 @@ TEST_F(SaveTest, BadMoneyTextLeavesTheFieldUnchanged) {
     EXPECT_EQ(dm->getFormatTotalSalary(), "-25");
     EXPECT_EQ(dm->getSalarySize(), 2) << "the unreadable entry is dropped";
     EXPECT_EQ(dm->getTotalSalary(), 15);
-    EXPECT_TRUE(logged("_coinNum is not a decimal number"));
+    EXPECT_TRUE(logged("save key _coinNum does not read"));
+    EXPECT_TRUE(logged("save key _salary[1] does not read"));
+    EXPECT_EQ(writableFiles().size(), 1u) << "coins are required: the damaged file is kept aside";
 }
 
 TEST_F(SaveTest, FailedWriteKeepsThePreviousFile) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "DataManagerFixture.h"
 #include "Money.h"
 #include "Utils.h"
@@ -23,6 +25,16 @@ TEST(UtilsFormatNumber, MoneyOfTwentyFiveDigitsShowsAllOfThem) {
     Money value("1234567890123456789012345");
     EXPECT_EQ(Utils::formatNumber(value), "1,234,567,890,123,456,789,012,345");
     EXPECT_EQ(Utils::formatNumber(Money("1000000000000000000000000")), "1,000,000,000,000,000,000,000,000");
+}
+
+TEST(UtilsFormatNumber, TheLongestSavedMoneyIsGroupedWhole) {
+    for (size_t digits : {size_t{3}, size_t{4}, size_t{5}, money::kMaxSavedDigits}) {
+        const std::string plain = "7" + std::string(digits - 1, '0');
+        std::string grouped = "7" + std::string((digits - 1) % 3, '0');
+        for (size_t group = 0; group < (digits - 1) / 3; ++group) grouped += ",000";
+        EXPECT_EQ(Utils::formatNumber(Money(plain)), grouped) << digits;
+        EXPECT_EQ(Utils::formatNumber(Money(-Money(plain))), "-" + grouped) << digits;
+    }
 }
 
 TEST(UtilsStrReplace, ReplacesLeftToRightWithoutRescanning) {

@@ -1,5 +1,6 @@
 // beefbowl-scenario check [--manifest FILE] [--resources DIR]... FILE...
-// Prints every problem of every file and exits non-zero when there is any.
+// Prints every problem of every file and exits non-zero when there is any. The texts are
+// measured against their balloons with the game's own scenario player, font and labels.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,17 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "Claim.h"
 #include "ScenarioChecker.h"
+#include "engine/Director.h"
+#include "engine/FontCache.h"
+#include "engine/View.h"
 
 namespace {
 
 const char* kUsage =
     "usage: beefbowl-scenario check [--manifest FILE] [--resources DIR]... FILE...\n"
     "  checks scenario files: the keys \"cutin\", \"shutter\", \"scenario\" and their types,\n"
-    "  every step's keys, and that each picture under \"claim/\" is in the resource pack.\n"
+    "  every step's keys, that each picture under \"claim/\" is in the resource pack, and that\n"
+    "  every text fits its balloon as the game draws it (see tools/scenario/README.md).\n"
     "  --manifest FILE   the resource pack's list of files (default: the source tree's\n"
     "                    Resources/manifest.txt)\n"
-    "  --resources DIR   a resource directory to look pictures up in (repeatable)\n"
+    "  --resources DIR   a resource directory to look pictures up in (repeatable); the texts\n"
+    "                    are measured with the balloons and font found there (default: the\n"
+    "                    build's generated pack)\n"
     "  exit status: 0 all files sound, 1 a file has problems, 2 bad usage\n";
 
 bool readText(const std::string& path, std::string& out) {
@@ -28,6 +36,21 @@ bool readText(const std::string& path, std::string& out) {
     s << in.rdbuf();
     out = s.str();
     return true;
+}
+
+// The engine as the game sets it up, for the scenario player to lay texts out in.
+bool setUpMeasuring(const std::vector<std::string>& resourceDirs) {
+    auto* director = engine::Director::getInstance();
+    director->setLogSink([](const std::string&) {});
+    director->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+    std::vector<std::string> paths = resourceDirs;
+    if (paths.empty()) paths.push_back(BEEFBOWL_GENERATED_RESOURCES);
+    director->getFileUtils().setSearchPaths(paths);
+    if (director->getFontCache().getFont(Claim::kFont, 32)) return true;
+    std::cerr << "beefbowl-scenario: cannot measure texts: the game's font " << Claim::kFont << " is not in";
+    for (const auto& p : paths) std::cerr << " " << p;
+    std::cerr << "\n";
+    return false;
 }
 
 }  // namespace
@@ -86,9 +109,12 @@ int main(int argc, char** argv) {
         return false;
     });
 
+    if (!setUpMeasuring(resourceDirs)) return 2;
+
     int bad = 0;
     for (const auto& file : files) {
         auto problems = checker.checkFile(file);
+        if (problems.empty()) problems = ScenarioChecker::checkFit(std::filesystem::absolute(file).string());
         if (problems.empty()) {
             std::cout << file << ": ok\n";
             continue;

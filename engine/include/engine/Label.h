@@ -51,6 +51,10 @@ public:
     float getFontSize() const { return fontSize_; }
     const std::string& getFontFile() const { return fontFile_; }
     size_t getLineCount() const { return lines_.size(); }
+    // The lines as broken for drawing, and the outline (width 0: none): what layout checks read.
+    const std::vector<std::string>& getLines() const { return lines_; }
+    int getOutlineWidth() const { return outline_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
     bool isCharMap() const { return charMap_.get() != nullptr; }
 
     // How many times the text picture was made (tests check it stays put).

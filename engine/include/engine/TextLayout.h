@@ -1,6 +1,7 @@
 #pragma once
 // Line breaking for labels: at explicit newlines, between words of Latin text and between
-// any two characters of Chinese or Japanese text.
+// any two characters of Chinese or Japanese text, except that closing punctuation (。，、！？）」
+// and the like) never begins a line and opening punctuation (（「 and the like) never ends one.
 #include <functional>
 #include <string>
 #include <vector>

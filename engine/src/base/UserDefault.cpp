@@ -1,5 +1,6 @@
 #include "engine/UserDefault.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -78,7 +79,9 @@ ValueMap salvageEntries(std::string_view doc, const std::string& path) {
         std::string entry = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>";
         entry.append(key).append("</key>").append(doc.substr(valueStart, valueEnd - valueStart)).append("</dict></plist>");
         auto value = plist::parse(entry);
-        if (value && value->getType() == Value::Type::Map && value->asValueMap().size() == 1) {
+        // A null is an integer beyond 64 bits: no setting wrote it.
+        if (value && value->getType() == Value::Type::Map && value->asValueMap().size() == 1 &&
+            value->asValueMap().begin()->second.getType() != Value::Type::Null) {
             kept.insert(*value->asValueMap().begin());
         } else {
             logWarning("stored setting %.*s in %s unreadable; dropped", static_cast<int>(key.size()), key.data(), path.c_str());
@@ -90,12 +93,16 @@ ValueMap salvageEntries(std::string_view doc, const std::string& path) {
 
 // The integer a stored value holds; nothing for a value no integer setting could have
 // written (a list, a number beyond an int).
-std::optional<int> storedInt(const Value& v) {
+std::optional<int64_t> storedInt64(const Value& v) {
     if (v.getType() == Value::Type::Vector || v.getType() == Value::Type::Map || v.getType() == Value::Type::Null)
         return std::nullopt;
-    int64_t n = v.asInt64();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(n);
+    return v.asInt64();
+}
+
+std::optional<int> storedInt(const Value& v) {
+    auto n = storedInt64(v);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 std::string movedAsideText(const std::optional<std::string>& aside) {
@@ -111,7 +118,8 @@ UserDefault::UserDefault(std::string filePath) : path_(std::move(filePath)) {
     auto data = FileUtils::readRegularFile(path_);
     if (!data) return;
     auto value = plist::parse(*data);
-    if (value && value->getType() == Value::Type::Map) {
+    const auto isNull = [](const auto& entry) { return entry.second.getType() == Value::Type::Null; };
+    if (value && value->getType() == Value::Type::Map && std::none_of(value->asValueMap().begin(), value->asValueMap().end(), isNull)) {
         values_ = std::move(value->asValueMap());
         return;
     }
@@ -131,6 +139,12 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     return storedInt(it->second).value_or(defaultValue);
 }
 
+int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    return storedInt64(it->second).value_or(defaultValue);
+}
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second.asBool();
@@ -142,6 +156,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) { values_[key] = Value(value); }
+void UserDefault::setInteger64ForKey(const std::string& key, int64_t value) { values_[key] = Value(value); }
 void UserDefault::setBoolForKey(const std::string& key, bool value) { values_[key] = Value(value); }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { values_[key] = Value(value); }
 
@@ -152,7 +167,8 @@ bool UserDefault::flush() {
         logWarning("stored settings %s is not a file; %s", path_.c_str(),
             movedAsideText(FileUtils::moveAside(path_, timeNow())).c_str());
     }
-    if (FileUtils::writeFileAtomically(path_, plist::toXml(Value(values_)))) return true;
+    const std::string xml = plist::toXml(Value(values_));
+    if (!xml.empty() && FileUtils::writeFileAtomically(path_, xml)) return true;
     logWarning("stored settings not written to %s", path_.c_str());
     return false;
 }

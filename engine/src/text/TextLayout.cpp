@@ -24,22 +24,43 @@ bool breaksAnywhere(uint32_t c) {
 
 bool isSpace(const std::string& ch) { return ch == " " || ch == "\t"; }
 
+// Chinese typesetting: these never begin a line...
+bool closesText(uint32_t c) {
+    static const std::u32string closing = U"。，、．：；！？）］｝"
+                                          U"」』】〕〉》〗”’…‥"
+                                          U"～),.:;!?]}%";
+    return closing.find(char32_t(c)) != std::u32string::npos;
+}
+
+// ...and these never end one.
+bool opensText(uint32_t c) {
+    static const std::u32string opening = U"（［｛「『【〔〈《〖“‘([{";
+    return opening.find(char32_t(c)) != std::u32string::npos;
+}
+
 struct Token {
     std::string text;
     bool space = false;
-    bool wide = false;  // a character that breaks on either side
+    bool wide = false;  // ends in a character that breaks on either side
 };
 
-// Words, single wide characters and runs of spaces.
+// Words, single wide characters and runs of spaces. Closing punctuation joins the token before
+// it and opening punctuation the token after it, so no break can fall next to either.
 std::vector<Token> tokenize(const std::vector<std::string>& chars) {
     std::vector<Token> tokens;
+    bool joinNext = false;  // the last token ends in opening punctuation
     for (const auto& ch : chars) {
+        const uint32_t c = decode(ch);
         bool space = isSpace(ch);
-        bool wide = !space && breaksAnywhere(decode(ch));
-        if (!tokens.empty() && !wide && !tokens.back().wide && tokens.back().space == space)
+        bool wide = !space && breaksAnywhere(c);
+        bool join = !space && !tokens.empty() && !tokens.back().space && (joinNext || closesText(c));
+        if (join || (!tokens.empty() && !wide && !tokens.back().wide && tokens.back().space == space)) {
             tokens.back().text += ch;
-        else
+            tokens.back().wide = wide;
+        } else {
             tokens.push_back({ch, space, wide});
+        }
+        joinNext = !space && opensText(c);
     }
     return tokens;
 }

@@ -10,6 +10,23 @@ namespace assetgen {
 
 namespace {
 
+// Dark backings for white text: talk balloons and plates, and the girl book's window.
+const Rgb kPlate(115, 55, 80);
+const Rgb kWindow(60, 40, 50);
+const Rgb kRose(192, 56, 104);  // white text on it still reads at 4.5:1
+
+// A dark balloon whose tail points up at `tailAt` (a fraction of the width).
+void upBalloon(const Canvas& c, double inset, double top, double radius, double line, double tailAt, double tailHalf) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    roundRect(cr, inset, top, w - 2 * inset, h - top - inset, radius);
+    fillOutline(cr, kPlate, line, pal::pink);
+    cairo_move_to(cr, w * tailAt - tailHalf, top + 2);
+    cairo_line_to(cr, w * tailAt, 2);
+    cairo_line_to(cr, w * tailAt + tailHalf, top + 2);
+    fillOutline(cr, kPlate, 0, kPlate);
+}
+
 void present(const Canvas& c, int id, double cx, double cy, double s) {
     cairo_t* cr = c.cr();
     switch (id) {
@@ -179,10 +196,13 @@ void heartPattern(const Canvas& c, const Rgb& base) {
 void addGirlRecipes(Recipes& r) {
     r.add(R"(girl/sp_girl_(\d\d)_(\d)\.png)", [](const Canvas& c, const Match& m) {
         int id = m.number(1), face = m.number(2);
-        drawGirl(c, id, face, 0, 0, c.width(), c.height());
+        // On the girl screen the header covers the picture's top 56 points and the talk balloon
+        // everything from 265 down: her hair and face stay between the two.
+        const double w = c.width() * 0.665, x = (c.width() - w) / 2, y = 24, h = c.height() - y;
+        drawGirl(c, id, face, x, y, w, h);
         if (face != 0) {  // faces other than 0 only carry the face, drawn over the base picture
             double cx, cy, rx, ry;
-            girlFaceEllipse(0, 0, c.width(), c.height(), cx, cy, rx, ry);
+            girlFaceEllipse(x, y, w, h, cx, cy, rx, ry);
             c.keepEllipse(cx, cy, rx, ry);
         }
     });
@@ -214,14 +234,12 @@ void addGirlRecipes(Recipes& r) {
             cairo_rectangle(cr, s == 0 ? 30 : 170, 60, 40, 175);
             fillOutline(cr, pal::pink, 3, pal::outline);
         }
-        cairo_rectangle(cr, w - 200, 210, 170, 14);
-        fillOutline(cr, pal::woodLight, 3, pal::outline);
-        for (int i = 0; i < 4; ++i) {
-            roundRect(cr, w - 190 + i * 38, 170, 26, 40, 4);
-            fillOutline(cr, i % 2 ? pal::blue : pal::yellow, 2.5, pal::outline);
-        }
+        // A dark plate behind the white intimacy caption, percentage and name (the gauge stands on it).
+        roundRect(cr, w - 206, 146, 198, 106, 16);
+        fillOutline(cr, kPlate, 3, pal::pinkLight);
+        // The floor: dark enough for the white deposit figure standing on its lower edge.
         cairo_rectangle(cr, 0, h - 60, w, 60);
-        c.set(Rgb(230, 170, 180));
+        c.set(Rgb(150, 90, 105));
         cairo_fill(cr);
     });
     r.add(R"(girl/sp_girl_header\.png)", [](const Canvas& c, const Match&) {
@@ -241,9 +259,10 @@ void addGirlRecipes(Recipes& r) {
     r.add(R"(girl/sp_girl_bar_0\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
         double w = c.width(), h = c.height();
-        roundRect(cr, w / 2 - 18, 6, 36, h - 50, 18);
+        // Narrow enough to stay clear of the caption ending two points left of it.
+        roundRect(cr, w / 2 - 16, 6, 32, h - 50, 16);
         fillOutline(cr, pal::ink.lighter(0.2), 3.5, pal::white);
-        heartPath(cr, w / 2, h - 22, 44);
+        heartPath(cr, w / 2, h - 22, 34);
         fillOutline(cr, pal::red, 3, pal::white);
     });
     r.add(R"(girl/sp_girl_bar_1\.png)", [](const Canvas& c, const Match&) {
@@ -276,21 +295,16 @@ void addGirlRecipes(Recipes& r) {
         title(c, "点击开始", w / 2, h - 50, 30, pal::white, pal::redDark);
     });
     r.add(R"(girl/sp_girl_talk\.png)", [](const Canvas& c, const Match&) {
-        cairo_t* cr = c.cr();
-        double w = c.width(), h = c.height();
-        roundRect(cr, 4, 16, w - 8, h - 20, 30);
-        fillOutline(cr, pal::white, 4, pal::pink.darker(0.2), 0.95);
-        cairo_move_to(cr, w * 0.5 - 16, 18);
-        cairo_line_to(cr, w * 0.5, 2);
-        cairo_line_to(cr, w * 0.5 + 16, 18);
-        fillOutline(cr, pal::white, 0, pal::white, 0.95);
+        // Dark and opaque: her white text reads on it and nothing behind shows through.
+        upBalloon(c, 4, 16, 30, 4, 0.5, 16);
     });
     r.add(R"(girl/sp_girl_item_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
         double w = c.width(), h = c.height();
         panel(c, 2, 2, w - 4, h - 4, 18, pal::cream, pal::outline, 3);
         present(c, m.number(1), w / 2, h * 0.4, h * 0.62);
-        roundRect(c.cr(), 8, h - 50, w - 16, 40, 10);
-        c.set(pal::pink, 0.55);
+        // Dark under the white price and gain figures.
+        roundRect(c.cr(), 8, h - 56, w - 16, 50, 10);
+        c.set(kPlate);
         cairo_fill(c.cr());
         heartPath(c.cr(), 16, h - 30, 20);
         fillOutline(c.cr(), pal::red, 1.5, pal::white);
@@ -303,7 +317,8 @@ void addGirlRecipes(Recipes& r) {
         sparkle(c, c.width() * 0.85, c.height() * 0.2, 12, pal::yellow);
     });
     r.add(R"(girl/sp_girl_item_button_(0|1)\.png)", [](const Canvas& c, const Match& m) {
-        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? pal::pink : pal::grey, "", 0);
+        // Deep enough for the white caption 赠送 laid over it.
+        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? kRose : pal::grey.darker(0.3), "", 0);
     });
     r.add(R"(girl/window_waku\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -324,7 +339,8 @@ void addGirlRecipes(Recipes& r) {
     // girl book
     r.add(R"(girlbook/sp_girl_heartbg\.png)", [](const Canvas& c, const Match&) { heartPattern(c, Rgb(240, 160, 190)); });
     r.add(R"(girlbook/sp_girl_list_icon_bg\.png)", [](const Canvas& c, const Match&) {
-        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, pal::pink, pal::outline, 5);
+        // Dark like the plates of the girl screen, for the white title and count at its top.
+        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kPlate, pal::pink, 5);
         roundRect(c.cr(), 30, 130, c.width() - 60, c.height() - 160, 16);
         c.set(pal::white, 0.5);
         cairo_fill(c.cr());
@@ -343,7 +359,8 @@ void addGirlRecipes(Recipes& r) {
         }
     });
     r.add(R"(girlbook/sp_girl_list_bg\.png)", [](const Canvas& c, const Match&) {
-        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, Rgb(255, 236, 242), pal::pink.darker(0.3), 6);
+        // Dark like the present window, so the white name reads on it.
+        panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kWindow, pal::pink, 6);
         for (int i = 0; i < 6; ++i) {
             heartPath(c.cr(), 40 + i * 104, 40, 22);
             c.set(pal::pink, 0.6);
@@ -369,13 +386,10 @@ void addGirlRecipes(Recipes& r) {
         c.text(m.number(2) == 0 ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
     });
     r.add(R"(girlbook/sp_girl_list_balloon\.png)", [](const Canvas& c, const Match&) {
-        cairo_t* cr = c.cr();
-        roundRect(cr, 4, 20, c.width() - 8, c.height() - 24, 30);
-        fillOutline(cr, pal::white, 4, pal::pink.darker(0.2), 0.95);
-        cairo_move_to(cr, c.width() * 0.7 - 14, 22);
-        cairo_line_to(cr, c.width() * 0.7, 2);
-        cairo_line_to(cr, c.width() * 0.7 + 14, 22);
-        fillOutline(cr, pal::white, 0, pal::white, 0.95);
+        // The book text (at most two lines) is centred 120 points above the balloon's lower edge
+        // and starts 40 points from the screen's left: the body spans the frame's inside and
+        // reaches well above the text; the tail points up at her portrait.
+        upBalloon(c, 3, 22, 18, 3, 0.75, 14);
     });
 }
 

@@ -1,4 +1,5 @@
 // Pictures of the scenario player: talk window, cast, expressions, marks, balloons, cut-ins.
+#include <algorithm>
 #include <cmath>
 
 #include "Dishes.h"
@@ -21,40 +22,61 @@ Face lookFace(const std::string& k) {
     return Face::Neutral;
 }
 
-constexpr double kCharaBox[4] = {20, 60, 300, 360};
+// Low enough in the picture that the upper balloon above the character leaves the head free.
+constexpr double kCharaBox[4] = {35, 95, 270, 325};
 
-void speechShape(cairo_t* cr, double w, double h, int kind, bool tailRight) {
+// Balloon outlines. Each keeps the rectangle its text is laid out in (40 below the top, the
+// label's line width across, three lines down) clear of the outline, tail room at the bottom.
+void speechShape(cairo_t* cr, double w, double h, bool tailRight) {
     double tx = tailRight ? w * 0.68 : w * 0.2;
-    if (kind == 1) {  // shout: spiky
-        int n = 22;
-        double cx = w / 2, cy = (h - 20) / 2;
-        cairo_new_sub_path(cr);
-        for (int i = 0; i < n * 2; ++i) {
-            double a = i * M_PI / n;
-            double k = i % 2 == 0 ? 1.0 : 0.86;
-            double x = cx + std::cos(a) * (w / 2 - 4) * k, y = cy + std::sin(a) * (cy - 4) * k;
-            if (i == 0) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
-        }
-        cairo_close_path(cr);
-        return;
-    }
-    if (kind == 2) {  // thought: cloud with bubbles
-        double cx = w / 2, cy = (h - 30) / 2;
-        ellipse(cr, cx, cy, w / 2 - 8, cy - 6);
-        for (int i = 0; i < 10; ++i) {
-            double a = i * M_PI / 5;
-            ellipse(cr, cx + std::cos(a) * (w / 2 - 30), cy + std::sin(a) * (cy - 20), 30, 24);
-        }
-        ellipse(cr, tx, h - 26, 10, 8);
-        ellipse(cr, tx + (tailRight ? 14 : -14), h - 10, 6, 5);
-        return;
-    }
     roundRect(cr, 4, 4, w - 8, h - 28, 34);
     cairo_move_to(cr, tx - 20, h - 26);
     cairo_line_to(cr, tx + (tailRight ? 24 : -24), h - 2);
     cairo_line_to(cr, tx + 20, h - 26);
     cairo_close_path(cr);
+}
+
+// A shout: a rectangle with spikes all round.
+void shoutShape(cairo_t* cr, double w, double h) {
+    const double x0 = 20, y0 = 18, x1 = w - 20, y1 = h - 26, spike = 14;
+    const double sides[4] = {x1 - x0, y1 - y0, x1 - x0, y1 - y0};
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x0, y0);
+    for (int side = 0; side < 4; ++side) {
+        int n = std::max(2, static_cast<int>(std::lround(sides[side] / 44)));
+        for (int i = 1; i <= 2 * n; ++i) {
+            double t = i / (2.0 * n) * sides[side];
+            double out = i % 2 == 1 ? spike : 0;
+            double x = 0, y = 0;
+            switch (side) {
+                case 0: x = x0 + t, y = y0 - out; break;
+                case 1: x = x1 + out, y = y0 + t; break;
+                case 2: x = x1 - t, y = y1 + out; break;
+                default: x = x0 - out, y = y1 - t; break;
+            }
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_close_path(cr);
+}
+
+// A thought: a rounded core with bumps along its edge and two small bubbles as the tail. Drawn
+// as one union, so only the outer edge carries the outline.
+void thoughtShape(cairo_t* cr, double w, double h, bool tailRight) {
+    const double x0 = 18, y0 = 16, x1 = w - 18, y1 = h - 36, r = 14, step = 26;
+    roundRect(cr, x0, y0, x1 - x0, y1 - y0, 20);
+    auto bumps = [&](double ax, double ay, double bx, double by) {
+        double len = std::hypot(bx - ax, by - ay);
+        int n = std::max(1, static_cast<int>(std::lround(len / step)));
+        for (int i = 0; i < n; ++i) ellipse(cr, ax + (bx - ax) * i / n, ay + (by - ay) * i / n, r, r);
+    };
+    bumps(x0, y0, x1, y0);
+    bumps(x1, y0, x1, y1);
+    bumps(x1, y1, x0, y1);
+    bumps(x0, y1, x0, y0);
+    double tx = tailRight ? w * 0.68 : w * 0.2;
+    ellipse(cr, tx, h - 13, 8, 6);
+    ellipse(cr, tx + (tailRight ? 16 : -16), h - 4, 4, 3);
 }
 
 void emotionMark(const Canvas& c, const std::string& k) {
@@ -219,9 +241,23 @@ void addScenarioRecipes(Recipes& r) {
     r.add(R"(claim/balloon_(r|l)_(\d)\.png)", [](const Canvas& c, const Match& m) {
         bool upper = m.text(1) == "r";
         int kind = m.number(2);
-        speechShape(c.cr(), c.width(), c.height(), kind, upper);
+        cairo_t* cr = c.cr();
         Rgb fill = upper ? (kind == 1 ? pal::red : kind == 2 ? pal::navy : pal::woodDark) : pal::white;
-        fillOutline(c.cr(), fill, 4, upper ? pal::white : pal::outline, 0.95);
+        Rgb line = upper ? pal::white : pal::outline;
+        if (kind == 2) {
+            // Outline under the fill: the bumps' inner arcs vanish, the outer edge keeps half the line.
+            thoughtShape(cr, c.width(), c.height(), upper);
+            c.set(line);
+            cairo_set_line_width(cr, 8);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke_preserve(cr);
+            c.set(fill);
+            cairo_fill(cr);
+            return;
+        }
+        if (kind == 1) shoutShape(cr, c.width(), c.height());
+        else speechShape(cr, c.width(), c.height(), upper);
+        fillOutline(cr, fill, 4, line, 0.95);
     });
     r.add(R"(claim/dish_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();

@@ -1,0 +1,49 @@
+#include "AllowList.h"
+
+#include <fstream>
+#include <sstream>
+
+bool AllowList::read(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the allow-list " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;  // blank or comment
+        // Node paths hold "#tag"; the reason follows a "#" standing on its own.
+        const size_t hash = line.find(" # ");
+        std::istringstream words(line.substr(0, hash));
+        Entry e;
+        words >> e.state;
+        std::string reason = hash == std::string::npos ? "" : line.substr(hash + 3);
+        if (!(words >> e.rule >> e.node) || reason.find_first_not_of(" \t") == std::string::npos) {
+            error = path + ":" + std::to_string(number) + ": expected \"STATE RULE NODE # reason\"";
+            return false;
+        }
+        e.line = line;
+        entries_.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool AllowList::allows(const Finding& f) {
+    for (auto& e : entries_) {
+        bool node = e.node == f.node ||
+                    (!e.node.empty() && e.node.back() == '*' && f.node.rfind(e.node.substr(0, e.node.size() - 1), 0) == 0);
+        if ((e.state == "*" || e.state == f.state) && e.rule == f.rule && node) {
+            e.used = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> AllowList::unused() const {
+    std::vector<std::string> lines;
+    for (const auto& e : entries_)
+        if (!e.used) lines.push_back(e.line);
+    return lines;
+}
