@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
+// The row texts stand on the pale row backdrop: dark brown, not the default white.
+const engine::Color4B kRowInk(60, 36, 24, 255);
 
 // The node's content rectangle in world space: its lower-left corner converted, its size kept.
 engine::Rect worldRect(const engine::Node* node) {
@@ -167,6 +169,7 @@ void Area::showName(int i) {
     auto* list = getList();
     if (!list) return;
     auto label = makeLabel(data_->getAreaName(i), 20);
+    label->setTextColor(kRowInk);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({1, 1});
     label->setPosition(visibleSize_.width - 80, rowTop(i) - 10);
@@ -199,6 +202,7 @@ void Area::showUnitPrice(int i) {
     if (!list) return;
     list->removeChildByTag(kTagRowPrice + i);
     auto label = makeLabel("顾客单价 / " + money::toText(data_->getUnitPrice(i)) + "日元", 20);
+    label->setTextColor(kRowInk);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({0, 0});
     label->setPosition(visibleSize_.width / 2 - 290, rowTop(i) - 32);

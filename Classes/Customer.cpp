@@ -22,6 +22,9 @@ constexpr int kColumns = 3;
 constexpr float kCellSize = 120;
 constexpr float kFirstRowOffset = 10;
 constexpr int kRowsInFixedHeight = 8;
+// Icons stand centred on their row line, so the last row needs half a cell below it to be
+// seen whole when the list is scrolled to its end.
+constexpr float kRoomBelowLastRow = kCellSize / 2;
 
 void addWindowLabel(engine::Node* window, const std::string& text, float size, engine::Vec2 at, float lineWidth) {
     auto label = engine::Label::createWithTTF(text, HistoryBase::kFont, size, lineWidth);
@@ -35,7 +38,7 @@ void addWindowLabel(engine::Node* window, const std::string& text, float size, e
 
 float Customer::listHeight() const {
     const int rows = (data_->getCustomerNum() + kColumns - 1) / kColumns;
-    return kListHeight + kCellSize * static_cast<float>(std::max(0, rows - kRowsInFixedHeight));
+    return kListHeight + kCellSize * static_cast<float>(std::max(0, rows - kRowsInFixedHeight)) + kRoomBelowLastRow;
 }
 
 bool Customer::init() {

@@ -263,7 +263,7 @@ void Game::showGirl() {
     auto icon = engine::Sprite::create(image);
     if (!icon) return;
     auto item = engine::MenuItemSprite::create(icon.get(), nullptr, [this](engine::Ref*) { openGirlScreen(); });
-    item->setPosition(centreX() - 70, top() - 550);
+    item->setPosition(centreX() - 90, top() - 601);
     auto menu = engine::Menu::create(item.get());
     menu->setPosition(0, 0);
     menu->setOpacity(0);

@@ -145,6 +145,10 @@ protected:
     // Places a customer of kind `id` directly on a seat (restored or returning customers).
     void seatCustomer(int seat, int id);
     bool seatIsFree(int seat) const;
+    // The goal board's top-left corner. The board, the salary button and the girl icon stand
+    // in one strip on the counter, between the front row's heads and the menu panel's edge,
+    // so that none of them hides a seated customer's head.
+    engine::Vec2 goalFramePosition() const;
     void openGirlScreen();
     // A label in the shop floor's font, white unless coloured afterwards.
     static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size);

@@ -24,12 +24,16 @@ constexpr Game::MobPos seat(int k, float x, float y, float scale) { return {x, y
 
 }  // namespace
 
+// The outer seats of the front and second rows stand far enough in that a whole customer (and
+// the head band that is touched) is on the screen, swaying 10 to the right included. Seat 8,
+// the only second-row seat of a small shop, stands beside the door rather than in front of it,
+// where a lone customer would look as if standing in the doorway.
 const std::array<Game::MobPos, Game::kSeatCount> Game::POS = {
     seat(0, 120, 768, 0.55f),  seat(1, 220, 768, 0.55f),  seat(2, 320, 768, 0.55f),  seat(3, 420, 768, 0.55f),
-    seat(4, 520, 768, 0.55f),  seat(5, 45, 658, 0.67f),   seat(6, 155, 658, 0.67f),  seat(7, 265, 658, 0.67f),
-    seat(8, 375, 658, 0.67f),  seat(9, 485, 658, 0.67f),  seat(10, 595, 658, 0.67f), seat(11, 100, 548, 0.79f),
-    seat(12, 240, 548, 0.79f), seat(13, 380, 548, 0.79f), seat(14, 520, 548, 0.79f), seat(15, 45, 438, 0.91f),
-    seat(16, 185, 438, 0.91f), seat(17, 325, 438, 0.91f), seat(18, 465, 438, 0.91f), seat(19, 605, 438, 0.91f),
+    seat(4, 520, 768, 0.55f),  seat(5, 62, 658, 0.67f),   seat(6, 163, 658, 0.67f),  seat(7, 264, 658, 0.67f),
+    seat(8, 467, 658, 0.67f),  seat(9, 366, 658, 0.67f),  seat(10, 568, 658, 0.67f), seat(11, 100, 548, 0.79f),
+    seat(12, 240, 548, 0.79f), seat(13, 380, 548, 0.79f), seat(14, 520, 548, 0.79f), seat(15, 82, 438, 0.91f),
+    seat(16, 203, 438, 0.91f), seat(17, 325, 438, 0.91f), seat(18, 437, 438, 0.91f), seat(19, 548, 438, 0.91f),
 };
 
 const std::array<int, Game::kSeatCount> Game::SORT = {17, 16, 18, 15, 19, 13, 12, 14, 11, 8,

@@ -115,12 +115,13 @@ void Game::showYaruki() {
         bar->setBarChangeRate(Vec2(1, 0));
         bar->setPercentage(0);
         bar->setPosition(cx, cy + 30);
-        window->addChild(bar.get(), kTagBar, kTagBar);
+        // Tagged, drawn in the order added: the start banner lies over the bar, not under it.
+        window->addChild(bar.get(), 0, kTagBar);
     }
     if (auto worker = Sprite::create("yaruki/main_yaruki_img_0.png")) {
         worker->setAnchorPoint(Vec2(0.5f, 0));
         worker->setPosition(cx, cy + 60);
-        window->addChild(worker.get(), kTagWorker, kTagWorker);
+        window->addChild(worker.get(), 0, kTagWorker);
     }
     if (auto counter = Label::createWithCharMap("yaruki/main_yaruki_number.png", 63, 64, '0')) {
         // Whole seconds left from the first frame on, refreshed once a second.

@@ -27,12 +27,14 @@ engine::RefPtr<engine::FiniteTimeAction> closeWindowAction() {
 
 }  // namespace
 
+engine::Vec2 Game::goalFramePosition() const { return {centreX() + 124, top() - 561}; }
+
 void Game::showGoal() {
+    const engine::Vec2 framePosition = goalFramePosition();
     if (auto title = engine::Sprite::create("main/main_norma_title.png")) {
-        title->setPosition(centreX() + 110, top() - 452);
+        title->setPosition(framePosition + engine::Vec2(38, -17));
         addChild(title.get(), kTagGoalTitle, kTagGoalTitle);
     }
-    const engine::Vec2 framePosition(centreX() + 80, top() - 435);
     if (auto frame = engine::Sprite::create("main/main_norma_bar_0.png")) {
         frame->setAnchorPoint({0, 1});
         frame->setPosition(framePosition);
@@ -58,7 +60,7 @@ void Game::showGoalLabel() {
     auto label = makeLabel(data_->getFormatGoalNum() + "/" + std::to_string(data_->getNorma()) + "人", 14);
     label->setTextColor(engine::Color4B(engine::Color3B::black()));
     label->setAnchorPoint({1, 1});
-    label->setPosition(centreX() + 166, top() - 506);
+    label->setPosition(goalFramePosition() + engine::Vec2(76, -46));
     addChild(label.get(), kTagGoalLabel, kTagGoalLabel);
 }
 
@@ -69,7 +71,7 @@ void Game::showSalary() {
         count->setString(std::to_string(waiting));
         return;
     }
-    const engine::Vec2 badgeAt(centreX() + 280, top() - 565);
+    const engine::Vec2 badgeAt(centreX() + 68, top() - 584);
     auto count = makeLabel(std::to_string(waiting), 24);
     count->enableOutline(engine::Color4B(engine::Color3B::white()), 1);
     count->setPosition(badgeAt);
@@ -80,7 +82,7 @@ void Game::showSalary() {
     }
     if (auto picture = engine::Sprite::create("main/main_norma_reward.png")) {
         auto item = engine::MenuItemSprite::create(picture.get(), nullptr, [this](engine::Ref*) { showSalaryWindow(); });
-        item->setPosition(centreX() + 230, top() - 602);
+        item->setPosition(centreX() + 20, top() - 601);
         auto menu = engine::Menu::create(item.get());
         menu->setPosition(0, 0);
         addChild(menu.get(), kTagSalaryButton, kTagSalaryButton);

@@ -280,7 +280,8 @@ void Game::tutorial() {
         for (int tag : {kTagCounterRight, kTagGoalFrame, kTagGoalProgress, kTagGoalTitle, kTagGoalLabel})
             setZ(this, tag, kLiftedZ);
         removeChildByTag(kTagPointerTop);
-        pointerOnFloor({cx + 200, top() - 370}, 0, kTagPointerTop);
+        // Above the goal board, pointing down at it.
+        pointerOnFloor(goalFramePosition() + engine::Vec2(78, 55), 0, kTagPointerTop);
         showTutorialWindow("tutorial/tutorial_w_09.png");
         advance();
         break;

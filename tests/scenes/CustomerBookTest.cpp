@@ -126,6 +126,21 @@ TEST_F(CustomerBookTest, EveryIconCanBeScrolledIntoViewAndTapped) {
     EXPECT_NE(window(), nullptr);
 }
 
+// Thirty kinds make ten rows; scrolled to the end, the whole last row is in view, not half.
+TEST_F(CustomerBookTest, ScrolledToTheEndTheLastRowIsSeenWhole) {
+    launchHistoryWithKinds(std::vector<Kind>(30, Kind{0, 0, ""}), saveWith({}));
+    for (int i = 0; i < 4; ++i) host->swipe({320, 300}, {320, 1000}, 0.5);
+    settle();
+    const engine::Rect view = scrollView()->getViewRectInWorld();
+    auto all = icons();
+    ASSERT_EQ(all.size(), 30u);
+    for (size_t i = 27; i < 30; ++i) {
+        const auto& s = all[i]->getContentSize();
+        EXPECT_TRUE(view.containsPoint(all[i]->convertToWorldSpace({0, 0}))) << i;
+        EXPECT_TRUE(view.containsPoint(all[i]->convertToWorldSpace({s.width, s.height}))) << i;
+    }
+}
+
 TEST_F(CustomerBookTest, IconsStandInRowsOfThreeFromTheTop) {
     launchThreeKinds();
     const float listH = list()->getContentSize().height;

@@ -218,8 +218,8 @@ TEST_F(MobTest, SeatedCustomersSwayAboutTheirSeat) {
         lowest = std::min(lowest, mob->getPositionY());
         highest = std::max(highest, mob->getPositionY());
     }
-    EXPECT_NEAR(leftmost, 325, 0.5);
-    EXPECT_NEAR(rightmost, 335, 0.5);
+    EXPECT_NEAR(leftmost, Game::POS[17].x, 0.5);
+    EXPECT_NEAR(rightmost, Game::POS[17].x + 10, 0.5);
     EXPECT_LT(lowest, 438 - 2) << "the sway dips";
     EXPECT_NEAR(highest, 438, 0.5);
 }

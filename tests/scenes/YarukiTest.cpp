@@ -73,6 +73,20 @@ TEST_F(YarukiTest, StartsAtNoTapsWithFifteenSecondsShownFromTheFirstFrame) {
     EXPECT_EQ(counter()->getString(), "9");
 }
 
+// The start banner overlaps the top of the bar; it must be the one in front while it shows.
+TEST_F(YarukiTest, TheStartBannerIsDrawnOverTheBar) {
+    startGame();
+    const auto& children = window()->getChildren();
+    auto at = [&](auto pred) {
+        return std::find_if(children.begin(), children.end(), [&](const auto& c) { return pred(c.get()); }) -
+               children.begin();
+    };
+    const auto bar = at([](engine::Node* n) { return n->getTag() == 236; });
+    const auto banner = at([](engine::Node* n) { return n->getPictureName() == "main_yaruki_start.png"; });
+    ASSERT_LT(banner, static_cast<long>(children.size()));
+    EXPECT_LT(bar, banner) << "children are drawn in order";
+}
+
 TEST_F(YarukiTest, EachTapFillsTheBarAndSendsAThoughtAcross) {
     startGame();
     tapTimes(3);

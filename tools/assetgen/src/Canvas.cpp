@@ -36,7 +36,7 @@ void Canvas::set(const Rgb& c, double alpha) const { cairo_set_source_rgba(cr_, 
 namespace {
 PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("WenQuanYi Micro Hei");
+    PangoFontDescription* font = pango_font_description_from_string(style.family);
     pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
     pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout, font);

@@ -29,6 +29,7 @@ struct TextStyle {
     Rgb outlineColour{90, 52, 32};
     double maxWidth = 0;         // wrap width; 0 = one line
     double alpha = 1.0;
+    const char* family = "WenQuanYi Micro Hei";  // Latin punctuation reads better in a Latin face
 };
 
 class Canvas {

@@ -132,9 +132,9 @@ void writeShopPreview(const std::string& res, const std::string& out, int interi
     if (full) place(cr, f("mob/mob_14.png"), 320, 780, 0.5, 0, 0.5, 0.5);
     place(cr, f("main_bg/main_interior_" + std::to_string(interior) + ".png"), 0, 1136, 0, 1);
     const double seats[20][3] = {{120, 768, .55}, {220, 768, .55}, {320, 768, .55}, {420, 768, .55}, {520, 768, .55},
-                                 {45, 658, .67},  {155, 658, .67}, {265, 658, .67}, {375, 658, .67}, {485, 658, .67},
-                                 {595, 658, .67}, {100, 548, .79}, {240, 548, .79}, {380, 548, .79}, {520, 548, .79},
-                                 {45, 438, .91},  {185, 438, .91}, {325, 438, .91}, {465, 438, .91}, {605, 438, .91}};
+                                 {62, 658, .67},  {163, 658, .67}, {264, 658, .67}, {467, 658, .67}, {366, 658, .67},
+                                 {568, 658, .67}, {100, 548, .79}, {240, 548, .79}, {380, 548, .79}, {520, 548, .79},
+                                 {82, 438, .91},  {203, 438, .91}, {325, 438, .91}, {437, 438, .91}, {548, 438, .91}};
     const int order[20] = {17, 16, 18, 15, 19, 13, 12, 14, 11, 8, 7, 6, 9, 5, 10, 2, 3, 1, 4, 0};
     int m = interior == 1 ? 20 : 10;
     std::vector<int> seated(order, order + m);
@@ -147,12 +147,12 @@ void writeShopPreview(const std::string& res, const std::string& out, int interi
     std::string id = std::to_string(interior);
     place(cr, f("main_bg/main_counter_" + id + ".png"), 0, 1136 - 525, 0, 1, 1, 0.7);
     place(cr, f("main_bg/main_counter_" + id + "_m.png"), 608, 1136 - 415, 1, 1, 1, 0.9);
-    place(cr, f("main/main_norma_title.png"), 430, 1136 - 452, 0.5, 0.5);
-    place(cr, f("main/main_norma_bar_0.png"), 400, 1136 - 435, 0, 1);
-    place(cr, f("main/main_norma_bar_1.png"), 477, 1136 - 438, 0, 1);
-    place(cr, f("main/main_norma_reward.png"), 550, 1136 - 602, 0.5, 0.5);
-    place(cr, f("main/main_iconbadge.png"), 600, 1136 - 565, 0.5, 0.5);
-    place(cr, f("main/main_girl_icon_00.png"), 250, 1136 - 550, 0.5, 0.5);
+    place(cr, f("main/main_norma_title.png"), 444 + 38, 1136 - 561 - 17, 0.5, 0.5);
+    place(cr, f("main/main_norma_bar_0.png"), 444, 1136 - 561, 0, 1);
+    place(cr, f("main/main_norma_bar_1.png"), 444 + 77, 1136 - 561 - 3, 0, 1);
+    place(cr, f("main/main_norma_reward.png"), 340, 1136 - 601, 0.5, 0.5);
+    place(cr, f("main/main_iconbadge.png"), 388, 1136 - 584, 0.5, 0.5);
+    place(cr, f("main/main_girl_icon_00.png"), 230, 1136 - 601, 0.5, 0.5);
     cairo_rectangle(cr, 0, 1136 - 1131, 640, 100);
     cairo_set_source_rgba(cr, 0, 0, 0, 150 / 255.0);
     cairo_fill(cr);

@@ -46,10 +46,15 @@ void slat(const Canvas& c) {
     cairo_stroke(cr);
 }
 
-void barFrame(const Canvas& c, const Rgb& rim) {
-    roundRect(c.cr(), 2, 2, c.width() - 4, c.height() - 4, (c.height() - 4) / 2);
+void barTrack(const Canvas& c, double x, double y, double w, double h, const Rgb& rim) {
+    roundRect(c.cr(), x + 2, y + 2, w - 4, h - 4, (h - 4) / 2);
     fillOutline(c.cr(), pal::ink.lighter(0.15), 3.5, rim);
 }
+
+// The motivation bar's fill picture, laid over the track drawn in the middle of the board.
+constexpr double kYarukiBarWidth = 500, kYarukiBarHeight = 56;
+
+void barFrame(const Canvas& c, const Rgb& rim) { barTrack(c, 0, 0, c.width(), c.height(), rim); }
 
 void barFill(const Canvas& c, const Rgb& a, const Rgb& b, double inset) {
     cairo_t* cr = c.cr();
@@ -77,6 +82,59 @@ void closeButton(const Canvas& c) {
     cairo_move_to(cr, w / 2 + k, w / 2 - 1 - k);
     cairo_line_to(cr, w / 2 - k, w / 2 - 1 + k);
     cairo_stroke(cr);
+}
+
+// The drawn icon of a settings row, centred on (cx, cy), about 2r across: a bell, a note, a
+// speaker or a speech balloon, all in one line weight so the four rows match.
+void settingIcon(const Canvas& c, const std::string& kind, double cx, double cy, double r) {
+    cairo_t* cr = c.cr();
+    const Rgb ink = pal::woodDark;
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (kind == "push") {  // bell
+        cairo_move_to(cr, cx - r, cy + r * 0.6);
+        cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.3, cx - r * 0.8, cy - r, cx, cy - r);
+        cairo_curve_to(cr, cx + r * 0.8, cy - r, cx + r * 0.6, cy + r * 0.3, cx + r, cy + r * 0.6);
+        cairo_close_path(cr);
+        fillOutline(cr, pal::yellow, 2.5, ink);
+        ellipse(cr, cx, cy + r * 0.8, r * 0.25, r * 0.25);
+        fillOutline(cr, pal::yellow, 2.5, ink);
+    } else if (kind == "bgm") {  // two beamed notes
+        ellipse(cr, cx - r * 0.55, cy + r * 0.65, r * 0.35, r * 0.28);
+        ellipse(cr, cx + r * 0.65, cy + r * 0.45, r * 0.35, r * 0.28);
+        c.set(ink);
+        cairo_fill(cr);
+        cairo_move_to(cr, cx - r * 0.22, cy + r * 0.65);
+        cairo_line_to(cr, cx - r * 0.22, cy - r * 0.75);
+        cairo_line_to(cr, cx + r * 0.98, cy - r * 0.95);
+        cairo_line_to(cr, cx + r * 0.98, cy + r * 0.45);
+        cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+    } else if (kind == "se") {  // speaker with waves
+        cairo_move_to(cr, cx - r, cy - r * 0.35);
+        cairo_line_to(cr, cx - r * 0.55, cy - r * 0.35);
+        cairo_line_to(cr, cx, cy - r * 0.85);
+        cairo_line_to(cr, cx, cy + r * 0.85);
+        cairo_line_to(cr, cx - r * 0.55, cy + r * 0.35);
+        cairo_line_to(cr, cx - r, cy + r * 0.35);
+        cairo_close_path(cr);
+        fillOutline(cr, pal::blue, 2.5, ink);
+        for (int i = 1; i <= 2; ++i) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, r * 0.45 * i, -M_PI / 4, M_PI / 4);
+        }
+        c.set(ink);
+        cairo_stroke(cr);
+    } else {  // speech balloon with three dots
+        roundRect(cr, cx - r, cy - r * 0.8, 2 * r, r * 1.3, r * 0.4);
+        cairo_move_to(cr, cx - r * 0.4, cy + r * 0.5);
+        cairo_line_to(cr, cx - r * 0.7, cy + r);
+        cairo_line_to(cr, cx, cy + r * 0.5);
+        fillOutline(cr, pal::pink, 2.5, ink);
+        for (int i = -1; i <= 1; ++i) ellipse(cr, cx + i * r * 0.5, cy - r * 0.15, r * 0.14, r * 0.14);
+        c.set(ink);
+        cairo_fill(cr);
+    }
 }
 
 void yarukiButton(const Canvas& c, bool pressed) {
@@ -296,12 +354,15 @@ void addInterfaceRecipes(Recipes& r) {
             sparkle(c, w * 0.9, h * 0.3, 9, pal::yellow);
         }
     });
+    // The row's count and its counter word stand left of x = 74 of this picture (and the
+    // name above y = 30), so the dish keeps to the picture's right part, under the plus button.
     r.add(R"(area/main_area_menu_m_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
         double w = c.width(), h = c.height();
-        roundRect(c.cr(), 6, 10, w - 12, h - 20, 16);
+        const double left = 76, top = 34;
+        roundRect(c.cr(), left, top, w - left - 4, h - top - 6, 14);
         c.set(pal::white, 0.55);
         cairo_fill(c.cr());
-        drawDish(c, m.number(1), w / 2, h * 0.55, w * 0.86);
+        drawDish(c, m.number(1), (left + w - 4) / 2, (top + h - 6) / 2 + 4, w - left - 10);
     });
     r.add(R"(area/main_area_menu_s_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
         drawDish(c, m.number(1), c.width() / 2, c.height() * 0.55, c.width() * 0.9);
@@ -405,25 +466,28 @@ void addInterfaceRecipes(Recipes& r) {
     r.add(R"(main/main_iconbadge\.png)", [](const Canvas& c, const Match&) {
         badge(c, c.width() / 2, c.height() / 2, c.width() / 2, pal::red);
     });
+    // The board's ring sits where the progress display is laid over it (its top-left corner
+    // 77 right of and 3 below the board's); the title and the count stand left of it.
     r.add(R"(main/main_norma_bar_0\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
         panel(c, 2, 2, c.width() - 4, c.height() - 4, 16, pal::cream);
-        ellipse(cr, 119, 45, 38, 38);
+        const double rx = 77 + 35, ry = 3 + 35;
+        ellipse(cr, rx, ry, 29, 29);
         c.set(pal::greyLight);
-        cairo_set_line_width(cr, 12);
+        cairo_set_line_width(cr, 10);
         cairo_stroke(cr);
-        ellipse(cr, 119, 45, 25, 25);
+        ellipse(cr, rx, ry, 19, 19);
         fillOutline(cr, pal::white, 2, pal::outline);
-        starPath(cr, 119, 45, 15, 7, 5);
+        starPath(cr, rx, ry, 12, 5.5, 5);
         c.set(pal::gold);
         cairo_fill(cr);
     });
     r.add(R"(main/main_norma_bar_1\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
         double w = c.width();
-        ellipse(cr, w / 2, w / 2, 38, 38);
+        ellipse(cr, w / 2, w / 2, 29, 29);
         c.set(pal::orange);
-        cairo_set_line_width(cr, 12);
+        cairo_set_line_width(cr, 10);
         cairo_stroke(cr);
     });
     r.add(R"(main/main_norma_title\.png)", [](const Canvas& c, const Match&) {
@@ -434,16 +498,16 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_t* cr = c.cr();
         double w = c.width(), h = c.height();
         panel(c, 2, 2, w - 4, h - 4, 14, pal::yellow);
-        roundRect(cr, 14, 12, 42, 30, 4);
+        roundRect(cr, 12, 10, 40, 28, 4);
         fillOutline(cr, pal::white, 2.5, pal::outline);
-        cairo_move_to(cr, 14, 12);
-        cairo_line_to(cr, 35, 30);
-        cairo_line_to(cr, 56, 12);
+        cairo_move_to(cr, 12, 10);
+        cairo_line_to(cr, 32, 27);
+        cairo_line_to(cr, 52, 10);
         c.set(pal::outline);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
-        coin(c, 78, 28, 16);
-        title(c, "领工资", w / 2, h - 24, 24, pal::white, pal::redDark);
+        coin(c, 72, 25, 15);
+        title(c, "领工资", w / 2, h - 20, 22, pal::white, pal::redDark);
     });
     r.add(R"(main/main_norma_in_bg\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -469,13 +533,11 @@ void addInterfaceRecipes(Recipes& r) {
     r.add(R"(setting/setting_bar_(push|bgm|se|voice)\.png)", [](const Canvas& c, const Match& m) {
         std::string k = m.text(1);
         const char* label = k == "push" ? "通知" : k == "bgm" ? "音乐" : k == "se" ? "音效" : "语音";
-        const char* icon = k == "bgm" ? "♪" : k == "se" ? "♫" : "◆";
+        settingIcon(c, k, 34, c.height() / 2, c.height() * 0.3);
         TextStyle t;
         t.size = 26;
-        t.colour = pal::woodDark;
-        t.align = Align::Left;
-        c.text(icon, 24, c.height() / 2, t);
         t.colour = pal::ink;
+        t.align = Align::Left;
         c.text(label, 64, c.height() / 2, t);
     });
     r.add(R"(setting/setting_bar_(on|off)\.png)", [](const Canvas& c, const Match& m) {
@@ -493,7 +555,15 @@ void addInterfaceRecipes(Recipes& r) {
     });
 
     // motivation mini-game
-    r.add(R"(yaruki/main_yaruki_bar_0\.png)", [](const Canvas& c, const Match&) { barFrame(c, pal::white); });
+    // The frame is the mini-game's board: a dark plate under the counter, the button and the
+    // stream of thoughts, with the bar's track in its middle where the fill is laid over it.
+    r.add(R"(yaruki/main_yaruki_bar_0\.png)", [](const Canvas& c, const Match&) {
+        double w = c.width(), h = c.height();
+        roundRect(c.cr(), 4, 4, w - 8, h - 8, 32);
+        fillOutline(c.cr(), pal::ink, 4, pal::white, 0.92);
+        barTrack(c, w / 2 - kYarukiBarWidth / 2, h / 2 - kYarukiBarHeight / 2, kYarukiBarWidth, kYarukiBarHeight,
+                 pal::white);
+    });
     r.add(R"(yaruki/main_yaruki_bar_1\.png)", [](const Canvas& c, const Match&) {
         barFill(c, pal::yellow, pal::red, 7);
     });
@@ -523,7 +593,9 @@ void addInterfaceRecipes(Recipes& r) {
             cairo_stroke(c.cr());
             TextStyle t;
             t.size = 28;
-            t.colour = pal::navy;
+            t.colour = Rgb(190, 210, 250);
+            t.outline = 2;
+            t.outlineColour = pal::navy;
             c.text("没劲……", w * 0.2, h * 0.12, t);
         } else {
             title(c, "干劲满满！", w / 2, h * 0.1, 34, pal::yellow, pal::redDark);
@@ -559,15 +631,22 @@ void addInterfaceRecipes(Recipes& r) {
         title(c, win ? "干劲恢复了！FEVER时间开始，客人蜂拥而至！" : "干劲没能恢复……下次再加油吧。", w / 2, h / 2, h * 0.5,
               pal::white, win ? pal::redDark : pal::ink);
     });
+    // Wide Latin digits that fill their cells, so a two-digit count reads as one number rather
+    // than two digits a gap apart.
     r.add(R"(yaruki/main_yaruki_number\.png)", [](const Canvas& c, const Match&) {
         double gw = c.width() / 10.0;
+        TextStyle t;
+        t.family = "DejaVu Sans";
+        t.size = c.height() * 1.18;
+        t.colour = pal::yellow;
+        t.outline = 4;
+        t.outlineColour = pal::redDark;
         for (int i = 0; i < 10; ++i) {
-            TextStyle t;
-            t.size = c.height() * 0.85;
-            t.colour = pal::yellow;
-            t.outline = 4;
-            t.outlineColour = pal::redDark;
-            c.text(std::to_string(i), gw * i + gw / 2, c.height() / 2, t);
+            cairo_save(c.cr());
+            cairo_rectangle(c.cr(), gw * i, 0, gw, c.height());
+            cairo_clip(c.cr());
+            c.text(std::to_string(i), gw * i + gw / 2, c.height() / 2 + 2, t);
+            cairo_restore(c.cr());
         }
     });
     r.add(R"(main_yaruki_button_(on|off)\.png)", [](const Canvas& c, const Match& m) {

@@ -47,27 +47,17 @@ void door(const Canvas& c, bool left) {
     }
 }
 
+// A low shelf at the right end of the counter that the goal board stands on. It keeps to the
+// picture's bottom (drawn at 0.9 height it reaches no higher than the front row's chins).
 void counterStand(const Canvas& c, int id) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height();
     Rgb wood = id == 0 ? pal::wood : Rgb(110, 60, 35);
-    for (int s = 0; s < 2; ++s) {
-        cairo_rectangle(cr, s == 0 ? 24 : w - 40, h - 60, 16, 58);
-        fillOutline(cr, wood.darker(0.2), 3, pal::outline);
-    }
-    roundRect(cr, 4, 4, w - 8, h - 52, 14);
-    fillOutline(cr, wood, 5, pal::outline);
-    roundRect(cr, 18, 18, w - 36, h - 80, 8);
-    fillOutline(cr, id == 0 ? Rgb(70, 110, 80) : Rgb(40, 50, 60), 3, wood.darker(0.4));
-    // chalk doodles
-    c.set(pal::white, 0.5);
-    cairo_set_line_width(cr, 3);
-    for (int i = 0; i < 3; ++i) {
-        cairo_move_to(cr, 34, h - 100 - i * 16);
-        cairo_line_to(cr, w * 0.45, h - 100 - i * 16);
-    }
-    cairo_stroke(cr);
-    sparkle(c, w - 44, 40, 10, pal::yellow, 0.8);
+    roundRect(cr, 52, h - 30, w - 60, 26, 6);
+    fillOutline(cr, wood, 4, pal::outline);
+    cairo_rectangle(cr, 60, h - 12, w - 76, 6);
+    c.set(wood.darker(0.25));
+    cairo_fill(cr);
 }
 
 }  // namespace
@@ -150,19 +140,21 @@ void addShopRecipes(Recipes& r) {
         fillOutline(cr, pal::gold, 3, pal::outline);
         title(c, "牛", w / 2, h * 0.5 - w * 0.2, w * 0.2, pal::white, pal::redDark);
     });
+    // The dots keep well inside the picture so that, turning, they pass neither through the
+    // title above the bowl nor through the notice below it.
     r.add(R"(loading/main_loading_ring\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
         double w = c.width(), cx = w / 2, cy = c.height() / 2;
+        const double rr = 150;
         for (int i = 0; i < 24; ++i) {
             double a = i * M_PI / 12;
-            double rr = w * 0.44;
-            ellipse(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr, 9, 9);
+            ellipse(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr, 8, 8);
             c.set(i % 3 == 0 ? pal::orange : pal::yellow, 0.4 + 0.6 * i / 24.0);
             cairo_fill(cr);
         }
         for (int i = 0; i < 6; ++i) {
-            double a = i * M_PI / 3 + 0.26;
-            sparkle(c, cx + std::cos(a) * w * 0.38, cy + std::sin(a) * w * 0.38, 14, pal::white, 0.9);
+            double a = i * M_PI / 3 + M_PI / 24;
+            sparkle(c, cx + std::cos(a) * rr, cy + std::sin(a) * rr, 11, pal::white, 0.9);
         }
     });
     r.add(R"(loading/fiction_txt\.png)", [](const Canvas& c, const Match&) {
@@ -174,14 +166,15 @@ void addShopRecipes(Recipes& r) {
         t.bold = false;
         c.text("本故事纯属虚构，与实际人物、团体无关。", c.width() / 2, c.height() / 2, t);
     });
+    // The growing dots are Latin full stops: the CJK "。" at this size reads as open circles.
     r.add(R"(main_loading_txt_(\d)\.png)", [](const Canvas& c, const Match& m) {
-        std::string s = "准备开店中";
-        for (int i = 0; i < m.number(1); ++i) s += "。";
         TextStyle t;
         t.size = 38;
         t.outline = 4;
         t.align = Align::Left;
-        c.text(s, 30, c.height() / 2, t);
+        auto [w, h] = c.text("准备开店中", 30, c.height() / 2, t);
+        t.family = "DejaVu Sans";
+        c.text(std::string(static_cast<size_t>(m.number(1)), '.'), 30 + w + 2, c.height() / 2, t);
     });
     r.add(R"(coin_(\d)\.png)", [](const Canvas& c, const Match& m) {
         const double squeeze[] = {1.0, 0.62, 0.22};

@@ -26,7 +26,19 @@ void speedLines(const Canvas& c, double cx, double cy, const Rgb& col) {
     }
 }
 
+// Where a story page puts its parts (from the top of the 640 x 1136 page). The bottom band
+// is dark: the white SKIP button and the tap hint stand on it, below the caption.
+namespace pageLayout {
+constexpr double dotsY = 50;
+constexpr double artTop = 80, artHeight = 700;
+constexpr double artShift = -30;  // the drawings were laid out for a frame 30 lower
+constexpr double captionTop = 796, captionHeight = 156;
+constexpr double bandTop = 960;
+constexpr double hintY = 988, hintWidth = 340, hintHeight = 44;
+}  // namespace pageLayout
+
 void page(const Canvas& c, int n, const std::string& caption, const std::function<void()>& art) {
+    using namespace pageLayout;
     cairo_t* cr = c.cr();
     double w = c.width();
     cairo_rectangle(cr, 0, 0, w, c.height());
@@ -38,18 +50,25 @@ void page(const Canvas& c, int n, const std::string& caption, const std::functio
         cairo_fill(cr);
     }
     cairo_save(cr);
-    roundRect(cr, 40, 110, w - 80, 700, 24);
+    roundRect(cr, 40, artTop, w - 80, artHeight, 24);
     cairo_clip(cr);
+    cairo_translate(cr, 0, artShift);
     art();
     cairo_restore(cr);
-    roundRect(cr, 40, 110, w - 80, 700, 24);
+    roundRect(cr, 40, artTop, w - 80, artHeight, 24);
     c.set(pal::outline);
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    panel(c, 40, 850, w - 80, 220, 24, pal::cream);
-    bodyText(c, caption, w / 2, 955, 34, w - 140, pal::ink, Align::Center);
+    panel(c, 40, captionTop, w - 80, captionHeight, 24, pal::cream);
+    bodyText(c, caption, w / 2, captionTop + captionHeight / 2, 34, w - 140, pal::ink, Align::Center);
+    cairo_rectangle(cr, 0, bandTop, w, c.height() - bandTop);
+    c.set(Rgb(34, 22, 16));  // near black: the white SKIP with its thin black outline reads on it
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, bandTop, w, 6);
+    c.set(pal::woodDark);
+    cairo_fill(cr);
     for (int i = 0; i < 11; ++i) {
-        ellipse(cr, w / 2 - 100 + i * 20, 70, i == n ? 8 : 5, i == n ? 8 : 5);
+        ellipse(cr, w / 2 - 100 + i * 20, dotsY, i == n ? 8 : 5, i == n ? 8 : 5);
         c.set(i == n ? pal::orange : pal::greyLight);
         cairo_fill(cr);
     }
@@ -85,23 +104,34 @@ void mini(const Canvas& c, const Person& p, Face f, double x, double y, double h
     drawPerson(c, p, f, x, y, h * 180 / 260, h);
 }
 
-// A tutorial window: numbered heading, a drawing on the left, the explanation on the right.
-void tutorialWindow(const Canvas& c, int n, const std::string& heading, const std::string& text,
+// A tutorial window: numbered heading, a drawing and the explanation. A wide panel puts the
+// drawing left of the text; a narrow one puts it above the text.
+void tutorialWindow(const Canvas& c, double panelW, double panelH, int n, const std::string& heading,
+                    const std::string& text,
                     const std::function<void(double x, double y, double w, double h)>& art) {
-    double w = c.width(), h = c.height();
-    panel(c, 4, 4, w - 8, h - 8, 28, pal::cream, pal::outline, 5);
-    ribbon(c, 20, 18, w - 40, 56, pal::orange);
-    title(c, "教程 " + std::to_string(n + 1) + "/10  " + heading, w / 2, 46, 28);
+    const bool narrow = panelW < 400;
+    panel(c, 4, 4, panelW - 8, panelH - 8, 28, pal::cream, pal::outline, 5);
+    ribbon(c, 20, 18, panelW - 40, 56, pal::orange);
+    title(c, "教程 " + std::to_string(n + 1) + "/10  " + heading, panelW / 2, 46, narrow ? 24 : 28);
+    const double ax = 24, ay = 92, aw = narrow ? panelW - 48 : 220, ah = narrow ? 220 : 280;
     cairo_t* cr = c.cr();
-    roundRect(cr, 24, 92, 220, 280, 18);
+    roundRect(cr, ax, ay, aw, ah, 18);
     fillOutline(cr, Rgb(222, 238, 250), 3, pal::woodLight);
     cairo_save(cr);
-    roundRect(cr, 24, 92, 220, 280, 18);
+    roundRect(cr, ax, ay, aw, ah, 18);
     cairo_clip(cr);
-    art(24, 92, 220, 280);
+    art(ax, ay, aw, ah);
     cairo_restore(cr);
-    bodyText(c, text, 260, 232, 24, w - 280, pal::ink, Align::Left);
+    if (narrow)
+        bodyText(c, text, 24, (ay + ah + panelH - 40) / 2, 24, panelW - 48, pal::ink, Align::Left);
+    else
+        bodyText(c, text, 260, 232, 24, panelW - 280, pal::ink, Align::Left);
 }
+
+// The last window explains the goal board, which the tutorial lifts above it on the right of
+// the screen; its panel keeps to the picture's left part so the board stays in view.
+constexpr int kGoalWindow = 9;
+constexpr double kGoalPanelWidth = 352, kGoalPanelHeight = 528;
 
 void fakeLabel(const Canvas& c, const std::string& s, double cx, double cy, double size) {
     roundRect(c.cr(), cx - 100, cy - size, 200, size * 2, 8);
@@ -212,12 +242,16 @@ void addStoryRecipes(Recipes& r) {
             "牛肉饭的日子\n打工第一天，开始！"};
         page(c, n, captions[n], art);
     });
+    // A whole page, transparent but for the pill on the page's dark bottom band.
     r.add(R"(opening/op_touch\.png)", [](const Canvas& c, const Match&) {
-        double w = c.width(), h = c.height();
-        roundRect(c.cr(), 20, h - 70, w - 40, 56, 28);
-        c.set(pal::ink, 0.7);
-        cairo_fill(c.cr());
-        title(c, "点击画面继续 ▶", w / 2, h - 42, 28);
+        using namespace pageLayout;
+        double w = c.width();
+        roundRect(c.cr(), (w - hintWidth) / 2, hintY - hintHeight / 2, hintWidth, hintHeight, hintHeight / 2);
+        fillOutline(c.cr(), pal::cream, 3, pal::orange);
+        TextStyle t;
+        t.size = 26;
+        t.colour = pal::ink;
+        c.text("点击画面继续 ▶", w / 2, hintY, t);
     });
     r.add(R"(tutorial/tutorial_y_00\.png)", [](const Canvas& c, const Match&) {
         finger(c, c.width() / 2, c.height() - 3, (c.height() - 6) / 110.0);
@@ -241,7 +275,10 @@ void addStoryRecipes(Recipes& r) {
             {"顾客单价", "这是每位顾客付的钱。所有菜品的单价加起来就是顾客单价！"},
             {"目标与工资", "接待的顾客达到目标人数就能领工资！工资可以给手机老婆买礼物哦。"},
         };
-        tutorialWindow(c, n, steps[n].heading, steps[n].text, [&](double x, double y, double w, double h) {
+        const double panelW = n == kGoalWindow ? kGoalPanelWidth : c.width();
+        const double panelH = n == kGoalWindow ? kGoalPanelHeight : c.height();
+        tutorialWindow(c, panelW, panelH, n, steps[n].heading, steps[n].text,
+                       [&](double x, double y, double w, double h) {
             double cx = x + w / 2, cy = y + h / 2;
             switch (n) {
                 case 0: {

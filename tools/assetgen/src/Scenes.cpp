@@ -306,32 +306,35 @@ void drawInterior(const Canvas& c, int id, bool cutOpenings) {
     }
 }
 
+// The counter's top edge stays below the front row's faces; the cups stand in the gaps
+// between the front seats.
 void drawCounter(const Canvas& c, int id, double w, double h) {
     cairo_t* cr = c.cr();
     Rgb top = id == 0 ? pal::woodLight : Rgb(150, 85, 50);
     Rgb face = id == 0 ? pal::wood : Rgb(100, 55, 35);
+    const double y0 = 50;
     // top surface
-    cairo_rectangle(cr, 0, 30, w, 56);
+    cairo_rectangle(cr, 0, y0, w, 56);
     fillOutline(cr, top, 4, pal::outline);
-    cairo_rectangle(cr, 0, 36, w, 10);
+    cairo_rectangle(cr, 0, y0 + 6, w, 10);
     c.set(pal::white, 0.3);
     cairo_fill(cr);
     // front face with panels
-    cairo_rectangle(cr, 0, 86, w, h - 86);
+    cairo_rectangle(cr, 0, y0 + 56, w, h - y0 - 56);
     fillOutline(cr, face, 4, pal::outline);
     for (int i = 0; i < 5; ++i) {
-        roundRect(cr, 14 + i * (w - 28) / 5, 104, (w - 28) / 5 - 14, h - 130, 8);
+        roundRect(cr, 14 + i * (w - 28) / 5, y0 + 74, (w - 28) / 5 - 14, h - y0 - 100, 8);
         fillOutline(cr, face.darker(0.12), 3, face.darker(0.35));
     }
-    cairo_rectangle(cr, 0, 86, w, 12);
+    cairo_rectangle(cr, 0, y0 + 56, w, 12);
     c.set(id == 0 ? pal::red : pal::gold);
     cairo_fill(cr);
-    // things on the counter between the seats
-    for (int i = 0; i < 4; ++i) {
-        double x = 115 + i * 140;
-        roundRect(cr, x - 12, 6, 24, 34, 6);
+    const double gaps[4] = {142, 264, 381, 492};  // between the front seats
+    for (double gap : gaps) {
+        double x = gap - 11;
+        roundRect(cr, x - 12, y0 - 24, 24, 34, 6);
         fillOutline(cr, id == 0 ? Rgb(120, 170, 140) : Rgb(60, 60, 70), 3, pal::outline);
-        roundRect(cr, x + 16, 14, 18, 26, 3);
+        roundRect(cr, x + 16, y0 - 16, 18, 26, 3);
         fillOutline(cr, pal::red, 2.5, pal::outline);
     }
 }
