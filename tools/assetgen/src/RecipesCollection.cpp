@@ -130,25 +130,31 @@ void addCollectionRecipes(Recipes& r) {
         double w = c.width(), h = c.height();
         button(c, 0, 0, w, h, pal::blue, "合作店铺 去看看 ▶", 20);
     });
+    // The section caption and its count stand at the bar's lower edge and below it: the ribbon
+    // runs across the picture's top, the lower band stays clear for the text.
     r.add(R"(history/collection_titlebar\.png)", [](const Canvas& c, const Match&) {
-        ribbon(c, 2, 4, c.width() - 4, c.height() - 8, pal::red);
+        ribbon(c, 2, 2, c.width() - 4, 18, pal::red);
     });
+    // The strip stands 40 points down into the page's scroll view: its lowest 40 rows stay
+    // clear so no list row is hidden under it. The tab titles are white labels reaching near
+    // the picture's top: the tabs rise to it, and the selected one is a deeper orange.
     r.add(R"(history/collection_tab_(\d)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();
-        double w = c.width(), h = c.height();
+        const double w = c.width(), bottom = c.height() - 40, band = 18;
         const double centres[3] = {128, 288, 428};
-        int sel = m.number(1);
+        const int sel = m.number(1);
         for (int i = 0; i < 3; ++i) {
             if (i == sel) continue;
-            roundRect(cr, centres[i] - 70, 20, 140, h - 30, 16);
+            roundRect(cr, centres[i] - 70, 4, 140, bottom - 8, 16);
             fillOutline(cr, pal::woodDark, 3, pal::outline);
         }
-        cairo_rectangle(cr, 0, h - 40, w, 40);
+        cairo_rectangle(cr, 1.5, bottom - band, w - 3, band - 1.5);
         fillOutline(cr, pal::red, 3, pal::outline);
-        roundRect(cr, centres[sel] - 76, 6, 152, h - 20, 16);
-        fillOutline(cr, pal::orange, 4, pal::outline);
-        cairo_rectangle(cr, centres[sel] - 74, h - 42, 148, 30);
-        c.set(pal::orange);
+        const Rgb selected(222, 104, 24);
+        roundRect(cr, centres[sel] - 76, 2, 152, bottom - 6, 16);
+        fillOutline(cr, selected, 4, pal::outline);
+        cairo_rectangle(cr, centres[sel] - 74, bottom - band - 14, 148, band + 8);
+        c.set(selected);
         cairo_fill(cr);
     });
     r.add(R"(history/collection_(next|back)\.png)", [](const Canvas& c, const Match& m) {

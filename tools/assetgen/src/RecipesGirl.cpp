@@ -15,6 +15,26 @@ const Rgb kPlate(115, 55, 80);
 const Rgb kWindow(60, 40, 50);
 const Rgb kRose(192, 56, 104);  // white text on it still reads at 4.5:1
 
+// The girl screen's seams, in the room picture's coordinates (it is 460 high, the present
+// bar right below it): the talk balloon's drawn edge ends at row 391 and the floor begins
+// just above, so her body stops behind the balloon. The deposit panel, drawn under the room and the present bar, stands at
+// rows 438 to 490, x 351 to 631; both pictures leave its shape open so it shows through.
+constexpr double kRoomH = 460, kFloorTop = 388;
+constexpr double kDepositLeft = 351, kDepositTop = 438, kDepositW = 280, kDepositH = 52;
+
+// Drawn in the picture's upper 42 rows, so the figure standing at its top sits in the middle.
+void depositPanelPath(cairo_t* cr, double x, double y) { roundRect(cr, x + 2, y + 2, kDepositW - 4, kDepositH - 12, 18); }
+
+// Leaves the deposit panel's shape transparent in a picture whose top-left is at (x0, y0).
+void openForDepositPanel(const Canvas& c, double x0, double y0) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    depositPanelPath(cr, kDepositLeft - x0, kDepositTop - y0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // A dark balloon whose tail points up at `tailAt` (a fraction of the width).
 void upBalloon(const Canvas& c, double inset, double top, double radius, double line, double tailAt, double tailHalf) {
     cairo_t* cr = c.cr();
@@ -199,7 +219,13 @@ void addGirlRecipes(Recipes& r) {
         // On the girl screen the header covers the picture's top 56 points and the talk balloon
         // everything from 265 down: her hair and face stay between the two.
         const double w = c.width() * 0.665, x = (c.width() - w) / 2, y = 24, h = c.height() - y;
+        // Her picture (420 high, centred 210 below the screen's top) shares the room's top
+        // row, so the floor line is the same row here: below it she is behind the floor.
+        cairo_save(c.cr());
+        cairo_rectangle(c.cr(), 0, 0, c.width(), kFloorTop);
+        cairo_clip(c.cr());
         drawGirl(c, id, face, x, y, w, h);
+        cairo_restore(c.cr());
         if (face != 0) {  // faces other than 0 only carry the face, drawn over the base picture
             double cx, cy, rx, ry;
             girlFaceEllipse(x, y, w, h, cx, cy, rx, ry);
@@ -237,10 +263,10 @@ void addGirlRecipes(Recipes& r) {
         // A dark plate behind the white intimacy caption, percentage and name (the gauge stands on it).
         roundRect(cr, w - 206, 146, 198, 106, 16);
         fillOutline(cr, kPlate, 3, pal::pinkLight);
-        // The floor: dark enough for the white deposit figure standing on its lower edge.
-        cairo_rectangle(cr, 0, h - 60, w, 60);
+        cairo_rectangle(cr, 0, kFloorTop, w, h - kFloorTop);
         c.set(Rgb(150, 90, 105));
         cairo_fill(cr);
+        openForDepositPanel(c, 0, 0);
     });
     r.add(R"(girl/sp_girl_header\.png)", [](const Canvas& c, const Match&) {
         cairo_rectangle(c.cr(), 0, 0, c.width(), c.height() - 6);
@@ -248,13 +274,17 @@ void addGirlRecipes(Recipes& r) {
         title(c, "我的手机老婆", c.width() / 2, c.height() / 2 - 3, 30);
     });
     r.add(R"(girl/sp_girl_money\.png)", [](const Canvas& c, const Match&) {
-        panel(c, 2, 2, c.width() - 4, c.height() - 4, 20, pal::cream);
-        title(c, "存款", 44, c.height() / 2 - 2, 22, pal::white, pal::pink.darker(0.4));
+        // Dark like the intimacy plate: the deposit figure on it is white.
+        depositPanelPath(c.cr(), 0, 0);
+        fillOutline(c.cr(), kPlate, 3, pal::pinkLight);
+        title(c, "存款", 44, (kDepositH - 8) / 2, 22, pal::pinkLight, kPlate);
     });
     r.add(R"(girl/sp_girl_item_bg\.png)", [](const Canvas& c, const Match&) {
         cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
         fillOutline(c.cr(), Rgb(140, 95, 95), 3, pal::outline);
-        title(c, "礼物一览", c.width() / 2, c.height() / 2, 24);
+        // Centred on the part left of the deposit panel.
+        title(c, "礼物一览", kDepositLeft / 2, c.height() / 2, 24);
+        openForDepositPanel(c, 0, kRoomH);
     });
     r.add(R"(girl/sp_girl_bar_0\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -372,18 +402,26 @@ void addGirlRecipes(Recipes& r) {
     });
     r.add(R"(girlbook/sp_girl_list_(\d\d)_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();
-        double w = c.width();
+        const double w = c.width();
+        const bool first = m.number(2) == 0;
+        // The first photo is centred 80 points from the window frame's left edge: a smaller
+        // card, moved right in its picture, keeps its tilted corners inside the frame.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 + (first ? w * 0.07 : 0), w / 2);
+        cairo_scale(cr, 0.86, 0.86);
+        cairo_translate(cr, -w / 2, -w / 2);
         cairo_save(cr);
         cairo_translate(cr, w / 2, w / 2);
-        cairo_rotate(cr, m.number(2) == 0 ? -0.08 : 0.08);
+        cairo_rotate(cr, first ? -0.08 : 0.08);
         cairo_rectangle(cr, -w * 0.45, -w * 0.45, w * 0.9, w * 0.9);
         fillOutline(cr, pal::white, 2, pal::outline);
         cairo_restore(cr);
-        portrait(c, m.number(1), w * 0.12, w * 0.1, w * 0.76, w * 0.68, m.number(2) == 0 ? 1 : 5);
+        portrait(c, m.number(1), w * 0.12, w * 0.1, w * 0.76, w * 0.68, first ? 1 : 5);
         TextStyle t;
         t.size = 14;
         t.colour = pal::ink;
-        c.text(m.number(2) == 0 ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
+        c.text(first ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
+        cairo_restore(cr);
     });
     r.add(R"(girlbook/sp_girl_list_balloon\.png)", [](const Canvas& c, const Match&) {
         // The book text (at most two lines) is centred 120 points above the balloon's lower edge

@@ -395,8 +395,10 @@ void addInterfaceRecipes(Recipes& r) {
     });
 
     // common window parts
+    // White captions are labels over this face: a deeper orange and grey than the palette's
+    // own keep them at 4.5:1 and more.
     r.add(R"(common/main_button_(0|1)\.png)", [](const Canvas& c, const Match& m) {
-        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? pal::orange : pal::grey, "", 0);
+        button(c, 0, 0, c.width(), c.height(), m.number(1) == 0 ? Rgb(180, 70, 10) : Rgb(104, 97, 92), "", 0);
     });
     r.add(R"(common/window_x\.png)", [](const Canvas& c, const Match&) { closeButton(c); });
     r.add(R"(common/window_bar\.png)", [](const Canvas& c, const Match&) {

@@ -1,5 +1,6 @@
-// Sound effects (sox), music loops (our synthesiser) and voices (espeak-ng), all encoded to MP3
-// with lame and cached by the hash of what makes them.
+// Sound effects (sox), music and musical jingles (our scores played by FluidSynth) and voices
+// (espeak-ng), levelled by EBU R128 loudness, encoded to MP3 with lame and cached by the hash
+// of what makes them.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,12 +8,6 @@
 #include "Manifest.h"
 
 namespace assetgen {
-
-struct SoundJob {
-    std::string output;  // path relative to the resource folder
-    std::string key;     // changes whenever the sound would change
-    std::string kind;    // effect, music, voice
-};
 
 struct SoundContext {
     std::string outDir, cacheDir;
@@ -26,10 +21,15 @@ int makeGirlVoices(const std::string& girlDir, const SoundContext& ctx);
 
 struct GirlTalkVoice {
     std::string voice;  // the talk's "voice" value
-    std::string text;   // the talk's "text", line breaks as spaces
+    std::string text;   // the talk's "text", line breaks as pauses
     int girl = 0;
 };
 // Every talk with a usable voice name in one girl file; names that would leave the voice folder are skipped.
 std::vector<GirlTalkVoice> readGirlTalks(const std::string& file, int girl, std::vector<std::string>* rejected);
+// Every talk of every girl file in girlDir.
+std::vector<GirlTalkVoice> readAllGirlTalks(const std::string& girlDir);
+
+// The markdown table of the loudness and peak of every sound in `resDir` (girl voices one row a girl).
+std::string soundLevelTable(const std::vector<Entry>& entries, const std::string& girlDir, const std::string& resDir);
 
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 //   assetgen sounds        --manifest M --out DIR --cache DIR [--jobs N]
 //   assetgen voices        --girls DIR --out DIR --cache DIR [--jobs N]
 //   assetgen contact-sheet --manifest M --in DIR --out DIR
+//   assetgen sound-table   --manifest M --girls DIR --in DIR --doc FILE
 //   assetgen icons         --picture PNG --out DIR --name NAME --sizes 16,32,...
 #include <pango/pangocairo.h>
 
@@ -133,6 +134,20 @@ int voices(const std::map<std::string, std::string>& o) {
     return 0;
 }
 
+// Rewrites the block between the two markers in the doc with the measured levels of the pack.
+int soundTable(const std::map<std::string, std::string>& o) {
+    const std::string begin = "<!-- sound levels: written by assetgen sound-table -->\n", end = "<!-- end of sound levels -->";
+    std::string doc = need(o, "doc");
+    std::vector<uint8_t> bytes = readFile(doc);
+    std::string text(bytes.begin(), bytes.end());
+    size_t b = text.find(begin), e = text.find(end);
+    if (b == std::string::npos || e == std::string::npos || e < b) throw std::runtime_error(doc + " has no sound-levels markers");
+    std::string table = soundLevelTable(readManifest(need(o, "manifest")), need(o, "girls"), need(o, "in"));
+    text.replace(b + begin.size(), e - b - begin.size(), table);
+    if (writeIfChanged(doc, text)) std::cout << "wrote the sound levels to " << doc << "\n";
+    return 0;
+}
+
 int contact(const std::map<std::string, std::string>& o) {
     auto entries = readManifest(need(o, "manifest"));
     std::string in = need(o, "in"), out = need(o, "out");
@@ -154,7 +169,7 @@ int icons(const std::map<std::string, std::string>& o) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: assetgen pictures|sounds|voices|contact-sheet|icons --option value ...\n";
+        std::cerr << "usage: assetgen pictures|sounds|voices|contact-sheet|sound-table|icons --option value ...\n";
         return 2;
     }
     try {
@@ -164,6 +179,7 @@ int main(int argc, char** argv) {
         if (cmd == "sounds") return sounds(o);
         if (cmd == "voices") return voices(o);
         if (cmd == "contact-sheet") return contact(o);
+        if (cmd == "sound-table") return soundTable(o);
         if (cmd == "icons") return icons(o);
         std::cerr << "unknown command " << cmd << "\n";
         return 2;
