@@ -102,13 +102,8 @@ TEST_F(HistoryTest, TabsChooseTheirPageAndSetTheArrows) {
 TEST_F(HistoryTest, TheShownPagesTabRebuildsItFromTheTopWithTheButtonSound) {
     launchHistory();
     tapTab(History::kTagTabStory);
-<<<<<<< HEAD
-    // Held, so the old page's memory cannot be handed to the new one.
-    engine::RefPtr<engine::Node> before(page());
-=======
     // Held, so that the new page cannot be given the old one's address.
     engine::RefPtr<engine::Node> before = page();
->>>>>>> main
     const float atTop = scrollView()->getInnerContainerPosition().y;
     host->swipe({320, 400}, {320, 700});
     settle();
