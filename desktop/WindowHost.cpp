@@ -123,6 +123,13 @@ void WindowHost::rememberGeometry() {
     WindowGeometry g;
     SDL_GetWindowPosition(window_, &g.x, &g.y);
     SDL_GetWindowSize(window_, &g.width, &g.height);
+    // The position asked for at the next start places the frame, not the inside: without
+    // this the window would creep down by its title bar every run.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        g.x -= left;
+        g.y -= top;
+    }
     windowed_ = g;
 }
 
