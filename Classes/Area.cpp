@@ -24,8 +24,9 @@
 namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
-// The row texts stand on the pale row backdrop: dark brown, not the default white.
-const engine::Color4B kRowInk(60, 36, 24, 255);
+// The count and its counter word stand on the row's light wood: deep red inside their black
+// outline, so fill and outline both read on it.
+const engine::Color4B kCountInk(110, 30, 20, 255);
 
 // The node's content rectangle in world space: its lower-left corner converted, its size kept.
 engine::Rect worldRect(const engine::Node* node) {
@@ -169,7 +170,6 @@ void Area::showName(int i) {
     auto* list = getList();
     if (!list) return;
     auto label = makeLabel(data_->getAreaName(i), 20);
-    label->setTextColor(kRowInk);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({1, 1});
     label->setPosition(visibleSize_.width - 80, rowTop(i) - 10);
@@ -185,12 +185,14 @@ void Area::showAreaNum(int i) {
     const engine::Color4B black(0, 0, 0, 255);
 
     auto count = makeLabel(std::to_string(data_->getAreaNum(i)), 70);
+    count->setTextColor(kCountInk);
     count->enableOutline(black, 3);
     count->setAnchorPoint({1, 0});
     count->setPosition(visibleSize_.width - 120, t - 130);
     list->addChild(count.get(), kTagCount + i, kTagCount + i);
 
     auto suffix = makeLabel(data_->getAreaSuffix(i), 26);
+    suffix->setTextColor(kCountInk);
     suffix->enableOutline(black, 3);
     suffix->setAnchorPoint({0, 0});
     suffix->setPosition(visibleSize_.width - 120, t - 125);
@@ -202,7 +204,6 @@ void Area::showUnitPrice(int i) {
     if (!list) return;
     list->removeChildByTag(kTagRowPrice + i);
     auto label = makeLabel("顾客单价 / " + money::toText(data_->getUnitPrice(i)) + "日元", 20);
-    label->setTextColor(kRowInk);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({0, 0});
     label->setPosition(visibleSize_.width / 2 - 290, rowTop(i) - 32);

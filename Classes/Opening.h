@@ -29,9 +29,10 @@ public:
 
     unsigned getPageCounter() const { return page_; }
     bool isTouchEnabled() const { return touchEnabled_; }
+    // Picture page `page` (op_NN) turns by itself after a moment instead of waiting for a tap.
+    static bool leavesByItself(unsigned page) { return page == 1 || page == 3 || page == 5; }
 
 private:
-    static bool leavesByItself(unsigned page) { return page == 1 || page == 3 || page == 5; }
     engine::Vec2 centre() const;
     void addSkipButton();
     void addHint();

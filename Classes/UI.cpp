@@ -250,8 +250,9 @@ void UI::showItemWindow() {
         window->addChild(coupon.get());
     }
 
+    // Each text is centred in the window, its wrapped lines too.
     auto addText = [&](const std::string& text, engine::Vec2 at, float lineWidth, int tag) {
-        auto label = engine::Label::createWithTTF(text, kFont, 30, lineWidth);
+        auto label = engine::Label::createWithTTF(text, kFont, 30, lineWidth, engine::TextHAlignment::Center);
         label->setPosition(at);
         if (tag >= 0) {
             window->addChild(label.get(), tag, tag);

@@ -70,10 +70,11 @@ public:
         clock_->advance(1.0 / 60);
         engine::Director::getInstance()->mainLoop(static_cast<float>(clock_->frameDelta()));
     }
-    void draw() {
-        renderer->beginFrame();
-        engine::Director::getInstance()->drawScene(*renderer);
-        renderer->endFrame();
+    void draw() { draw(*renderer); }
+    void draw(engine::SdlRenderer& target) {
+        target.beginFrame();
+        engine::Director::getInstance()->drawScene(target);
+        target.endFrame();
     }
 
     std::unique_ptr<engine::SdlRenderer> renderer;

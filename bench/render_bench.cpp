@@ -1,6 +1,6 @@
 // One offscreen frame of 150 sprites and 20 labels through our renderer, against the
 // same quads sent by a bare loop of SDL_RenderGeometry calls. Prints both times and
-// their ratio; the goal is our renderer within 1.2 times the bare loop.
+// their ratio; the goal is our renderer within 1.1 times the bare loop.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -42,6 +42,8 @@ Bench& bench() {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
+    // What our renderer adds to the same SDL calls: its fast paths would make fewer of them.
+    b.renderer->setFastPaths(false);
     // A soft-edged 128 px picture: blended like the game's.
     std::vector<uint8_t> px(kSide * kSide * 4);
     for (int y = 0; y < kSide; ++y)
@@ -112,6 +114,7 @@ void OurRenderer(benchmark::State& state) {
     for (auto _ : state) {
         b.renderer->beginFrame();
         engine::Director::getInstance()->drawScene(*b.renderer);
+        b.renderer->endFrame();
         SDL_RenderFlush(b.renderer->getSdlRenderer());
     }
 }
@@ -162,7 +165,7 @@ int main(int argc, char** argv) {
     auto ours = reporter.msPerFrame.find("OurRenderer"), bare = reporter.msPerFrame.find("BareGeometryLoop");
     if (ours != reporter.msPerFrame.end() && bare != reporter.msPerFrame.end() && bare->second > 0) {
         std::printf("frame of %d sprites and %d labels: our renderer %.2f ms, bare SDL_RenderGeometry loop %.2f ms, "
-                    "ratio %.3f (goal <= 1.2)\n",
+                    "ratio %.3f (goal <= 1.1)\n",
                     kSprites, kLabels, ours->second, bare->second, ours->second / bare->second);
     }
     benchmark::Shutdown();

@@ -34,6 +34,15 @@ TEST(RecordingAudioTest, KeepsWhatPlayedInOrderAndOneMusicAtATime) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1);
 }
 
+TEST(RecordingAudioTest, ALongRunKeepsOnlyItsRecentEvents) {
+    RecordingAudio audio;
+    for (int i = 0; i < 50000; ++i) audio.playEffect("bgm_se/coin.mp3");
+    audio.playEffect("bgm_se/btn.mp3");
+    EXPECT_LE(audio.events().size(), RecordingAudio::kMaxEvents);
+    EXPECT_GE(audio.events().size(), RecordingAudio::kMaxEvents / 2);
+    EXPECT_EQ(audio.events().back().path, "bgm_se/btn.mp3");
+}
+
 TEST(RecordingAudioTest, IsTheDirectorsSoundUntilAHostInstallsOne) {
     Director::resetInstance();
     EXPECT_NE(dynamic_cast<RecordingAudio*>(&Director::getInstance()->getAudio()), nullptr);

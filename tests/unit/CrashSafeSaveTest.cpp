@@ -75,6 +75,7 @@ FileCalls faultyCalls(FaultPlan plan, std::shared_ptr<std::vector<std::string>> 
     calls.rename = guard("rename", [&real](const std::string& a, const std::string& b) { return real.rename(a, b); });
     calls.unlink = guard("unlink", [&real](const std::string& p) { return real.unlink(p); });
     calls.openDirectory = guard("open dir", [&real](const std::string& d) { return real.openDirectory(d); });
+    calls.link = guard("link", [&real](const std::string& a, const std::string& b) { return real.link(a, b); });
     return calls;
 }
 
@@ -236,19 +237,38 @@ TEST_F(CrashSafeSaveTest, EveryCrashPointLeavesTheStateBeforeOrAfter) {
 }
 
 // A kill cannot show what reaches the disk before a power cut; the order of the calls does.
-TEST_F(CrashSafeSaveTest, FileIsSyncedBeforeItReplacesTheOldAndTheDirectoryAfter) {
+// One file is written and synced; the old one becomes the backup by a second name.
+TEST_F(CrashSafeSaveTest, OneWriteSyncedBeforeItReplacesTheOldAndTheDirectoryAfter) {
     const std::vector<std::string> calls = recordSave();
-    auto at = [&](const std::string& name, long from = 0) {
-        return std::find(calls.begin() + from, calls.end(), name) - calls.begin();
-    };
+    auto at = [&](const std::string& name) { return std::find(calls.begin(), calls.end(), name) - calls.begin(); };
     auto last = [&](const std::string& name) { return calls.rend() - std::find(calls.rbegin(), calls.rend(), name) - 1; };
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "open"), 1) << "one file written";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync"), 2) << "the new file's and the directory's";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "link"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "rename"), 2) << "the backup's, then the file's";
     const auto replace = last("rename");
-    EXPECT_LT(at("fsync"), replace) << "the new file is on disk before it replaces the old one";
-    EXPECT_LT(at("fsync", at("fsync") + 1), at("rename")) << "so is the backup before it replaces the old backup";
+    EXPECT_LT(at("fsync"), at("link")) << "the new file is on disk before the old one moves";
+    EXPECT_LT(at("link"), at("rename"));
     EXPECT_LT(at("rename"), replace) << "the backup is in place before the file is replaced";
     EXPECT_LT(replace, last("open dir"));
     EXPECT_LT(last("open dir"), last("fsync"));
+}
+
+// Where the file system refuses hard links the old file is copied to the backup instead.
+TEST_F(CrashSafeSaveTest, WithoutHardLinksTheBackupIsACopy) {
+    restore();
+    FileCalls noLinks = FileCalls::system();
+    noLinks.link = [](const std::string&, const std::string&) {
+        errno = EPERM;
+        return -1;
+    };
+    files().setFileCalls(noLinks);
+    dm->save();
+    files().setFileCalls(FileCalls::system());
+    EXPECT_EQ(whichState(parseMap(savePath())), 2);
+    EXPECT_EQ(whichState(parseMap(backupPath())), 1);
+    EXPECT_EQ(engine::FileUtils::listFiles(files().getWritablePath()),
+              (std::vector<std::string>{"data.plist", "data.plist.bak"}));
 }
 
 TEST_F(CrashSafeSaveTest, AFailingCallNeverCostsTheSaveFile) {

@@ -38,6 +38,13 @@ engine::Value intArray(std::initializer_list<int> values) {
     return engine::Value(v);
 }
 
+// Flag lists are stored as booleans; the save reader does not take 0 and 1 for them.
+engine::Value boolArray(std::initializer_list<int> values) {
+    engine::ValueVector v;
+    for (int x : values) v.emplace_back(x != 0);
+    return engine::Value(v);
+}
+
 engine::ValueMap fullShopSave() {
     auto save = Stage::shopSave();
     save["_charaNums"] = intArray({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -46,7 +53,7 @@ engine::ValueMap fullShopSave() {
 
 engine::ValueMap dishesSave() {
     auto save = Stage::shopSave();
-    save["_areaNums"] = intArray({12, 8, 5, 3, 1, 0, 0, 0, 0, 0});
+    save["_areaNums"] = intArray({24, 12, 8, 3, 1, 0, 0, 0, 0, 0});  // one row full of bowls
     return save;
 }
 
@@ -96,26 +103,32 @@ void firstStart(Stage& s, const GalleryWalk::Snap& snap) {
     snap("loading");
 }
 
+// Every page as the player sees it: one that turns by itself while it shows, one that waits
+// for a tap once it takes taps (its hint showing), and the closing scroll at its end. Page N
+// of the names is the picture the counter shows after it has reached N.
 void opening(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
     save["_tutorialState"] = 0;
     save["_startNum"] = 0;
     s.launchScene(save, [] { return Opening::createScene(); });
-    unsigned shown = 0;
-    for (int guard = 0; guard < 60 * 40; ++guard) {
+    auto page = [&s] {
         auto* o = s.layerAs<Opening>();
-        if (!o || o->getPageCounter() >= Opening::kFinished) break;
-        if (o->getPageCounter() != shown) {
-            s.wait(1.2);
-            shown = o->getPageCounter();
-            snap("opening-page" + std::to_string(shown));
-            // Some pages leave by themselves; the others wait for a tap.
-            for (int k = 0; k < 120 && s.layerAs<Opening>() && s.layerAs<Opening>()->getPageCounter() == shown; ++k)
-                s.frames(1);
-            if (s.layerAs<Opening>() && s.layerAs<Opening>()->getPageCounter() == shown) s.tap({320, 568});
-            continue;
+        return o ? o->getPageCounter() : Opening::kFinished + 1;
+    };
+    auto takesTaps = [&s] { return s.layerAs<Opening>() && s.layerAs<Opening>()->isTouchEnabled(); };
+    constexpr int kPatience = 60 * 5;  // frames
+    for (unsigned shown = page(); shown <= Opening::kFinished; shown = page()) {
+        if (Opening::leavesByItself(shown - 1)) {
+            s.wait(Opening::kPageDelay / 2);
+        } else {
+            for (int k = 0; k < kPatience && page() == shown && !takesTaps(); ++k) s.frames(1);
+            s.frames(2);
         }
-        s.frames(1);
+        if (page() != shown) continue;
+        snap("opening-page" + std::to_string(shown));
+        if (takesTaps()) s.tap({320, 568});
+        for (int k = 0; k < kPatience && page() == shown; ++k) s.frames(1);
+        if (page() == shown) return;  // stuck: the walk reports what it reached
     }
 }
 
@@ -216,6 +229,7 @@ void goal(Stage& s, const GalleryWalk::Snap& snap) {
     s.wait(1);
     Game* g = s.game();
     if (!g) return;
+    DataManager::getInstance()->setNormaCutInFlg(true);  // as reaching the goal leaves it
     g->showNormaCutIn();
     s.wait(0.8);
     snap("goal-cutin");
@@ -254,7 +268,7 @@ void girl(Stage& s, const GalleryWalk::Snap& snap) {
 
 void girlBook(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
-    save["_girlFlgs"] = intArray({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["_girlFlgs"] = boolArray({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     s.launchScene(save, [] { return GirlBook::createScene(); });
     s.wait(1);
     snap("girl-book");
@@ -267,7 +281,7 @@ void girlBook(Stage& s, const GalleryWalk::Snap& snap) {
 
 void history(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = dishesSave();
-    save["_customerBook"] = intArray({1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    save["_customerBook"] = boolArray({1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     save["_totalCustomerNums"] = intArray({3, 5, 2, 7, 1, 0, 0, 4, 2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     s.launchScene(save, [] { return History::createScene(); });
     s.wait(1);
@@ -298,8 +312,17 @@ void history(Stage& s, const GalleryWalk::Snap& snap) {
     }
 }
 
+// A shop three days into play: the records have grown, and the start is dated by the first
+// story, seen on the first day.
 void statistics(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(Stage::shopSave(), [] { return Detail::createScene(); });
+    auto save = Stage::shopSave();
+    save["_totalCustomerNums"] = intArray({40, 25, 12, 8, 3});
+    save["_totalClaimNum"] = 7;
+    save["_maxCoinNum"] = std::string("1234567");
+    save["_totalCoinNum"] = std::string("9876543");
+    save["_totalSalary"] = std::string("45000");
+    save["_showStoryDate"] = intArray({int(Stage::kMorning - 3 * 86400)});
+    s.launchScene(save, [] { return Detail::createScene(); });
     s.wait(1);
     snap("statistics");
 }

@@ -2,6 +2,7 @@
 // Reaches every screen state headless and writes DIR/NN-name.png for each and DIR/index.html
 // showing them all. With --check it also runs the layout rules over each state and prints
 // every finding the allow-list does not excuse; the exit status is then 1 when any is left.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -32,6 +33,17 @@ void writeIndex(const std::filesystem::path& dir, const std::vector<std::string>
     for (const auto& f : files)
         html << "<figure><a href=\"" << f << "\"><img src=\"" << f << "\" alt=\"" << f << "\"></a><figcaption>"
              << f.substr(0, f.size() - 4) << "</figcaption></figure>\n";
+}
+
+// Pictures of an earlier run would pass for states of this one in the directory.
+void removeOldPictures(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool numbered = name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+                              std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-';
+        if (numbered && entry.path().extension() == ".png") std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 }  // namespace
@@ -70,6 +82,7 @@ int main(int argc, char** argv) {
         std::cerr << "beefbowl-gallery: cannot make " << dir << ": " << ec.message() << "\n";
         return 2;
     }
+    removeOldPictures(dir);
 
     std::vector<std::string> files;
     std::vector<Finding> findings;

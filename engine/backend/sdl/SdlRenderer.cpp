@@ -1,9 +1,17 @@
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "ScaledCopies.h"
+#include "SdlBlend.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -12,14 +20,8 @@ namespace {
 // SDL's blitters are fastest between surfaces of this layout.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
-SDL_BlendMode sdlBlend(BlendMode b) {
-    switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
+// Room for the pictures kept scaled: the full shop's customers and counter need about 5 MiB.
+constexpr size_t kScaledCopyBudget = 16u << 20;
 
 SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -35,6 +37,28 @@ struct SdlTextureHandle : Texture::Handle {
     }
 };
 
+bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, const uint8_t* rgb) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * width * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 bool upload(SDL_Texture* target, SDL_Surface* surface) {
     std::vector<uint8_t> converted(size_t(surface->w) * surface->h * 4);
     if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
@@ -43,6 +67,11 @@ bool upload(SDL_Texture* target, SDL_Surface* surface) {
     return SDL_UpdateTexture(target, nullptr, converted.data(), surface->w * 4) == 0;
 }
 }  // namespace
+
+SdlRenderer::SdlRenderer() : scaled_(std::make_unique<ScaledCopies>(kScaledCopyBudget)) {
+    const char* env = std::getenv("BEEFBOWL_RENDER_FAST_PATHS");
+    fastPaths_ = !(env && std::strcmp(env, "0") == 0);
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -79,6 +108,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
 }
 
 SdlRenderer::~SdlRenderer() {
+    scaled_.reset();
     alive_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -91,7 +121,10 @@ void SdlRenderer::setViewport(const Size& design, float scale, const Vec2& origi
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
+    pending_.clear();
+    pendingVertices_.clear();
     drawCount_ = 0;
+    scaled_->beginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -103,16 +136,22 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     if (!target_) SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::applyClip() {
     if (clips_.empty()) {
-        clippedAway_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        setClip({0, 0, w, h});
         return;
     }
-    const PixelRect& c = clips_.back();
+    setClip(clips_.back());
+}
+
+void SdlRenderer::setClip(const PixelRect& c) {
+    clip_ = c;
     clippedAway_ = c.w <= 0 || c.h <= 0;
     SDL_Rect r{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
     SDL_RenderSetClipRect(renderer_, &r);
@@ -167,6 +206,16 @@ void* SdlRenderer::textureFor(const Texture* texture) {
 
 void SdlRenderer::drawSolidRect(const AffineTransform& m, const Size& size, const Color4B& color) {
     if (clippedAway_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    ++drawCount_;
+    if (defers()) {
+        defer(Pending::Kind::Rect, m, TexturedQuad{nullptr, Rect(Vec2(), size), {}, false, false, false, color});
+        return;
+    }
+    drawSolidRectNow(m, size, color, nullptr);
+}
+
+void SdlRenderer::drawSolidRectNow(const AffineTransform& m, const Size& size, const Color4B& color,
+                                   const std::vector<PixelRect>* bands) {
     SDL_Color c = sdlColor(color);
     Vec2 corners[4] = {m.apply({0, size.height}), m.apply({size.width, size.height}), m.apply({size.width, 0}),
                        m.apply({0, 0})};
@@ -177,8 +226,16 @@ void SdlRenderer::drawSolidRect(const AffineTransform& m, const Size& size, cons
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
-    ++drawCount_;
+    if (!bands) {
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+        return;
+    }
+    // The parts of the rectangle left uncovered, filled as SDL fills the whole one.
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    for (const PixelRect& b : *bands) {
+        SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_RenderFillRect(renderer_, &r);
+    }
 }
 
 void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
@@ -187,6 +244,15 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
         drawSolidRect(m * AffineTransform::translation(q.rect.origin.x, q.rect.origin.y), q.rect.size, q.color);
         return;
     }
+    ++drawCount_;
+    if (defers()) {
+        defer(Pending::Kind::Quad, m, q);
+        return;
+    }
+    drawQuadNow(m, q);
+}
+
+void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
     auto* t = static_cast<SDL_Texture*>(textureFor(q.texture));
     if (!t) return;
     if (q.rotated && m.isAxisAligned()) {
@@ -214,10 +280,11 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
         Vec2 p = toPixels(m.apply(corners[i]));
         v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
     }
+    BlendMode blend = q.blend;
+    if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
-    ++drawCount_;
 }
 
 // The software renderer blits an axis-aligned quad by the bounds of its texture
@@ -240,12 +307,20 @@ void SdlRenderer::drawTurnedFrame(void* texture, const AffineTransform& m, const
     SDL_RenderCopyExF(renderer_, t, &src, &dst, -90, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    ++drawCount_;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
     if (clippedAway_ || count < 3) return;
     count -= count % 3;
+    ++drawCount_;
+    if (defers()) {
+        deferTriangles(texture, vertices, count, blend);
+        return;
+    }
+    drawTrianglesNow(texture, vertices, count, blend);
+}
+
+void SdlRenderer::drawTrianglesNow(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
     SDL_Texture* t = texture ? static_cast<SDL_Texture*>(textureFor(texture)) : nullptr;
     if (texture && !t) return;
     const float tw = texture ? float(texture->getPixelsWide()) : 1, th = texture ? float(texture->getPixelsHigh()) : 1;
@@ -258,10 +333,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (t) SDL_SetTextureBlendMode(t, sdlBlend(blend));
     else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, t, scratch_.data(), int(count), nullptr, 0);
-    ++drawCount_;
 }
 
-SDL_Surface* SdlRenderer::readDesignArea(std::string& error) const {
+SDL_Surface* SdlRenderer::readDesignArea(std::string& error) {
+    flush();
     SDL_Rect area{int(std::lround(origin_.x)), int(std::lround(origin_.y)), int(std::lround(design_.width * scale_)),
                   int(std::lround(design_.height * scale_))};
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -283,12 +358,25 @@ SDL_Surface* SdlRenderer::readDesignArea(std::string& error) const {
     return out;
 }
 
-bool SdlRenderer::savePng(const std::string& path, std::string& error) const {
+// libpng at its fastest compression: a shot is looked at, not shipped.
+bool SdlRenderer::savePng(const std::string& path, std::string& error) {
     SDL_Surface* s = readDesignArea(error);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    const int w = s->w, h = s->h;
+    std::vector<uint8_t> rgb(size_t(s->w) * s->h * 3);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) std::memcpy(&rgb[(size_t(y) * s->w + x) * 3], row + x * 4, 3);
+    }
     SDL_FreeSurface(s);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeFastPng(out, png_uint_32(w), png_uint_32(h), rgb.data());
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) error = "cannot write " + path;
     return ok;
 }
 

@@ -23,6 +23,8 @@ struct FileCalls {
     std::function<int(const std::string& from, const std::string& to)> rename;
     std::function<int(const std::string& path)> unlink;
     std::function<int(const std::string& dir)> openDirectory;  // open(O_RDONLY | O_DIRECTORY)
+    // link; empty (or failing) where the file system has no hard links
+    std::function<int(const std::string& from, const std::string& to)> link;
 
     static const FileCalls& system();
 };
@@ -58,8 +60,11 @@ public:
     // Writes the whole file so that a crash or a failed write never leaves it half
     // written: temporary file in the same directory, flush, fsync, rename over the target,
     // fsync of the directory. False on failure, the old file untouched.
-    // With keepBackup, an existing file is first copied to backupPathFor(path) the same way,
-    // so the file before this write survives beside it.
+    // With keepBackup, the file before this write survives as backupPathFor(path): once the
+    // new file is synced, the current one gets the backup's name as a second name (a hard
+    // link moved over the old backup), then the new file is renamed into place. One write,
+    // and at every moment both names hold a whole file. Where hard links are refused the
+    // current file is copied to the backup first, as a write of its own.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
     static bool writeFileAtomically(const FileCalls& calls, const std::string& path, const std::string& bytes,
                                     bool keepBackup = false);
@@ -67,7 +72,9 @@ public:
     bool writeFile(const std::string& path, const std::string& bytes, bool keepBackup = false) const;
     bool writeValueMapToFile(const ValueMap& map, const std::string& path, bool keepBackup = false) const;
     static std::string backupPathFor(const std::string& path) { return path + ".bak"; }
-    // Removes what an interrupted atomic write of path left behind.
+    // Removes what an interrupted atomic write of path left behind. A write interrupted
+    // between its two renames leaves the file and its backup as one file under two names:
+    // the backup becomes a copy of its own again, so damage to one cannot reach the other.
     static void removeStaleTemporaries(const std::string& path);
 
     // The whole content of a regular file (or a link to one). Anything else (a FIFO, a

@@ -1,5 +1,6 @@
 #pragma once
 // Plays nothing and remembers everything: the sound of tests and the headless runner.
+#include <cstddef>
 #include <vector>
 #include "engine/Audio.h"
 
@@ -35,7 +36,9 @@ public:
     void setBackgroundMusicVolume(float v) override;
     float getBackgroundMusicVolume() const override { return musicVolume_; }
 
-    // Everything asked for, in order.
+    // At most this many events are kept: a long run drops the older half when it gets there.
+    static constexpr size_t kMaxEvents = 4096;
+    // Everything asked for, in order (the most recent kMaxEvents at most).
     const std::vector<AudioEvent>& events() const { return events_; }
     // Paths of the effects played, in order.
     std::vector<std::string> effectsPlayed() const;
@@ -45,6 +48,7 @@ public:
     void clear() { events_.clear(); }
 
 private:
+    void record(AudioEvent event);
     std::vector<AudioEvent> events_;
     std::vector<std::string> preloaded_;
     std::string music_;

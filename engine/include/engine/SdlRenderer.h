@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 
 namespace engine {
+
+class ScaledCopies;
 
 class SdlRenderer : public Renderer {
 public:
@@ -33,13 +37,27 @@ public:
     void endFrame();
 
     // The design area as drawn so far, RGBA; null on failure.
-    SDL_Surface* readDesignArea(std::string& error) const;
-    bool savePng(const std::string& path, std::string& error) const;
+    SDL_Surface* readDesignArea(std::string& error);
+    bool savePng(const std::string& path, std::string& error);
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
     // Draw calls since beginFrame.
     size_t getDrawCount() const { return drawCount_; }
+
+    // Fast paths that draw the same pixels for less: fully transparent pictures skipped,
+    // fully opaque ones copied without blending, and in the software renderer 1:1 blits
+    // drawn tile by tile (transparent tiles left out, opaque ones copied), pictures drawn at
+    // a steady scale blitted from a copy made at that size, and the frame held until its end
+    // so that whatever an opaque picture or rectangle drawn later covers is not drawn (a
+    // rectangle only partly covered loses the covered bands). On unless
+    // BEEFBOWL_RENDER_FAST_PATHS=0 is in the environment.
+    void setFastPaths(bool on);
+    bool getFastPaths() const { return fastPaths_; }
+    // Draws of the last frame left out because later ones painted over them.
+    size_t getHiddenCount() const { return hiddenCount_; }
+    // Bytes of the scaled copies held now.
+    size_t getScaledCopyBytes() const;
 
     void drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) override;
     void drawQuad(const AffineTransform& nodeToWorld, const TexturedQuad& quad) override;
@@ -48,13 +66,44 @@ public:
     void popClip() override;
 
 private:
-    SdlRenderer() = default;
+    SdlRenderer();
     struct PixelRect {
-        int x, y, w, h;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+        bool contains(const PixelRect& r) const {
+            return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h;
+        }
+        PixelRect intersection(const PixelRect& r) const;
     };
+    // A draw held until the end of the frame.
+    struct Pending {
+        enum class Kind { Quad, Rect, Triangles } kind = Kind::Quad;
+        AffineTransform transform;
+        TexturedQuad quad;  // a rectangle's size and colour too
+        RefPtr<Texture> keep;
+        size_t first = 0, count = 0;  // triangles, in pendingVertices_
+        PixelRect clip;
+        PixelRect reach;  // every pixel it may touch
+        PixelRect cover;  // pixels it paints fully opaque (empty: none)
+        bool hidden = false;
+        std::vector<PixelRect> bands;  // a rectangle partly covered: what is left of it
+    };
+    bool defers() const { return fastPaths_ && software_; }
+    void defer(Pending::Kind kind, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    void deferTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
+    PixelRect pixelBounds(const AffineTransform& nodeToWorld, const Rect& rect) const;
+    PixelRect opaqueCover(const Pending& p) const;
+    void flush();
+    void drawSolidRectNow(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color,
+                          const std::vector<PixelRect>* bands);
+    void drawQuadNow(const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    void drawTrianglesNow(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
     void applyClip();
+    void setClip(const PixelRect& clip);
     void* textureFor(const Texture* texture);
     void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    bool drawQuadFast(SDL_Texture* texture, const TexturedQuad& quad, const SDL_Vertex* corners, BlendMode& blend);
+    void copy(SDL_Texture* texture, const void* source, const void* destination, const Color4B& color, BlendMode blend);
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
@@ -66,9 +115,15 @@ private:
     float scale_ = 1;
     Vec2 origin_;
     std::vector<PixelRect> clips_;
+    PixelRect clip_;  // the one in force
     bool clippedAway_ = false;
+    std::vector<Pending> pending_;
+    std::vector<Vertex> pendingVertices_;
     size_t drawCount_ = 0;
+    size_t hiddenCount_ = 0;
     std::vector<SDL_Vertex> scratch_;
+    bool fastPaths_ = true;
+    std::unique_ptr<ScaledCopies> scaled_;
     // Lives as long as the SDL renderer; textures' uploaded copies check it.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

@@ -8,38 +8,44 @@ namespace {
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
 
+void RecordingAudio::record(AudioEvent event) {
+    // A long run keeps its most recent events only.
+    if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+    events_.push_back(std::move(event));
+}
+
 void RecordingAudio::preloadBackgroundMusic(const std::string& path) { preloaded_.push_back(path); }
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop) {
-    events_.push_back({AudioEvent::Kind::Music, path, loop});
+    record({AudioEvent::Kind::Music, path, loop});
     music_ = path;
     loop_ = loop;
     paused_ = false;
 }
 
 void RecordingAudio::stopBackgroundMusic() {
-    events_.push_back({AudioEvent::Kind::StopMusic, {}, false});
+    record({AudioEvent::Kind::StopMusic, {}, false});
     music_.clear();
     paused_ = false;
 }
 
 void RecordingAudio::pauseBackgroundMusic() {
-    events_.push_back({AudioEvent::Kind::PauseMusic, {}, false});
+    record({AudioEvent::Kind::PauseMusic, {}, false});
     paused_ = true;
 }
 
 void RecordingAudio::resumeBackgroundMusic() {
-    events_.push_back({AudioEvent::Kind::ResumeMusic, {}, false});
+    record({AudioEvent::Kind::ResumeMusic, {}, false});
     paused_ = false;
 }
 
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop) {
-    events_.push_back({AudioEvent::Kind::Effect, path, loop});
+    record({AudioEvent::Kind::Effect, path, loop});
     return ++nextEffect_;
 }
 
-void RecordingAudio::stopEffect(unsigned) { events_.push_back({AudioEvent::Kind::StopEffect, {}, false}); }
-void RecordingAudio::stopAllEffects() { events_.push_back({AudioEvent::Kind::StopAllEffects, {}, false}); }
+void RecordingAudio::stopEffect(unsigned) { record({AudioEvent::Kind::StopEffect, {}, false}); }
+void RecordingAudio::stopAllEffects() { record({AudioEvent::Kind::StopAllEffects, {}, false}); }
 void RecordingAudio::preloadEffect(const std::string& path) { preloaded_.push_back(path); }
 void RecordingAudio::setEffectsVolume(float v) { effectsVolume_ = clamp01(v); }
 void RecordingAudio::setBackgroundMusicVolume(float v) { musicVolume_ = clamp01(v); }

@@ -76,12 +76,29 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A copy rather than a hard link: a link would share the file's blocks, so damage done in
-// place to the file would reach the backup too.
-bool keepBackupOf(const FileCalls& calls, const std::string& path) {
+bool copyToBackup(const FileCalls& calls, const std::string& path) {
     auto current = FileUtils::readRegularFile(path);
     if (!current) return errno == ENOENT;  // nothing to keep yet
     return FileUtils::writeFileAtomically(calls, FileUtils::backupPathFor(path), *current);
+}
+
+// The current file takes the backup's name too: a hard link under a temporary name, moved
+// over the old backup. The file's own name keeps it until the new file replaces it.
+bool linkToBackup(const FileCalls& calls, const std::string& path) {
+    if (!calls.link) return copyToBackup(calls, path);
+    const std::string backup = FileUtils::backupPathFor(path);
+    const std::string second = backup + ".tmp-link";
+    int linked = calls.link(path, second);
+    if (linked != 0 && errno == EEXIST && calls.unlink(second) == 0) linked = calls.link(path, second);
+    if (linked != 0) {
+        if (errno == ENOENT) return true;  // nothing to keep yet
+        return copyToBackup(calls, path);  // no hard links here
+    }
+    if (calls.rename(second, backup) == 0) return true;
+    const int error = errno;
+    calls.unlink(second);
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -180,6 +197,7 @@ const FileCalls& FileCalls::system() {
         [](const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); },
         [](const std::string& path) { return ::unlink(path.c_str()); },
         [](const std::string& dir) { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+        [](const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()); },
     };
     return calls;
 }
@@ -207,7 +225,7 @@ bool FileUtils::writeFileAtomically(const FileCalls& calls, const std::string& p
         ok = false;
         savedErrno = errno;
     }
-    if (ok && keepBackup && !keepBackupOf(calls, path))
+    if (ok && keepBackup && !linkToBackup(calls, path))
         logWarning("cannot keep a backup of %s: %s", path.c_str(), std::strerror(errno));
     if (ok && calls.rename(temp, path) != 0) {
         ok = false;
@@ -249,6 +267,13 @@ void FileUtils::removeStaleTemporaries(const std::string& path) {
                                  [&](const std::string& prefix) { return entry.rfind(prefix, 0) == 0; });
         if (stale && ::unlink((dir + "/" + entry).c_str()) == 0)
             log("removed %s/%s left by an interrupted write", dir.c_str(), entry.c_str());
+    }
+    struct stat file {}, backup {};
+    if (::stat(path.c_str(), &file) == 0 && ::stat(backupPathFor(path).c_str(), &backup) == 0 &&
+        file.st_dev == backup.st_dev && file.st_ino == backup.st_ino) {
+        auto bytes = readRegularFile(path);
+        if (bytes && writeFileAtomically(backupPathFor(path), *bytes))
+            log("%s had the same file as its backup after an interrupted write; copied", path.c_str());
     }
 }
 

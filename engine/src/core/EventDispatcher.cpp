@@ -104,14 +104,24 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
 
+const std::unordered_map<const Node*, size_t>& EventDispatcher::drawOrder() const {
+    const Node* scene = Director::getInstance()->getRunningScene();
+    if (!drawOrderValid_ || scene != drawOrderScene_) {
+        drawOrder_.clear();
+        if (scene) collectDrawOrder(scene, drawOrder_);
+        drawOrderScene_ = scene;
+        drawOrderValid_ = true;
+    }
+    return drawOrder_;
+}
+
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type) const {
     std::vector<RefPtr<EventListener>> result;
     for (auto& l : listeners_)
         if (l->getType() == type) result.push_back(l);
-    std::unordered_map<const Node*, size_t> order;
+    static const std::unordered_map<const Node*, size_t> kNoOrder;
     bool needOrder = std::any_of(result.begin(), result.end(), [](const auto& l) { return l->node_ != nullptr; });
-    if (needOrder)
-        if (Scene* scene = Director::getInstance()->getRunningScene()) collectDrawOrder(scene, order);
+    const auto& order = needOrder ? drawOrder() : kNoOrder;
     auto rank = [&](const EventListener* l) -> size_t {
         auto it = order.find(l->node_);
         return it == order.end() ? 0 : it->second;

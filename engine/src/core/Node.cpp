@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 uint64_t nextArrival() { return Director::getInstance()->nextOrderOfArrival(); }
+void treeChanged() { Director::getInstance()->getEventDispatcher().invalidateDrawOrder(); }
 
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -57,6 +58,7 @@ void Node::insertChild(Node* child, int z) {
     auto pos = std::upper_bound(children_.begin(), children_.end(), child,
                                 [](const Node* c, const RefPtr<Node>& other) { return drawsBefore(c, other.get()); });
     children_.insert(pos, RefPtr<Node>(child));
+    treeChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -94,6 +96,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     // onExit may have changed the list; look the child up again.
     it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
+    treeChanged();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -102,6 +105,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
+    treeChanged();
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();
@@ -262,12 +266,12 @@ void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().un
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     AffineTransform world = parentToWorld * getNodeToParentTransform();
-    // Keep the children alive while drawing, whatever a draw call does.
-    auto snapshot = children_;
+    // Each child is kept alive while it draws, whatever a draw call does; a list changed
+    // meanwhile is read again at the next index.
     size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->localZ_ < 0; ++i) snapshot[i]->visit(renderer, world);
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) RefPtr<Node>(children_[i])->visit(renderer, world);
     draw(renderer, world);
-    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i) RefPtr<Node>(children_[i])->visit(renderer, world);
 }
 
 }  // namespace engine

@@ -324,20 +324,37 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     });
+    // A dark name board along the top carries the white name and price with their grey
+    // hairline (luminance below 0.04); the light wood below, where the bowls stand, carries the
+    // dark count and counter word with their black outline.
     r.add(R"(area/main_area_bg_(\d)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();
-        Rgb base = m.number(1) == 0 ? pal::paper : Rgb(226, 180, 130);
-        roundRect(cr, 4, 3, c.width() - 8, c.height() - 6, 12);
-        c.set(base);
-        cairo_fill(cr);
+        const bool first = m.number(1) == 0;
+        const Rgb board = first ? Rgb(84, 36, 30) : Rgb(58, 40, 30);
+        const Rgb wood = first ? pal::paper : Rgb(226, 180, 130);
+        const double w = c.width(), h = c.height(), boardBottom = 42;
+        roundRect(cr, 4, 3, w - 8, h - 6, 12);
+        c.set(wood);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
         for (int i = 0; i < 16; ++i) {
-            cairo_rectangle(cr, 4 + i * 40, 3, 20, c.height() - 6);
+            cairo_rectangle(cr, 4 + i * 40, boardBottom, 20, h - boardBottom);
             c.set(pal::white, 0.12);
             cairo_fill(cr);
         }
-        cairo_rectangle(cr, 4, c.height() - 30, c.width() - 8, 24);
-        c.set(base.darker(0.1));
+        cairo_rectangle(cr, 0, h - 30, w, 30);
+        c.set(wood.darker(0.1));
         cairo_fill(cr);
+        cairo_rectangle(cr, 0, 0, w, boardBottom);
+        c.set(board);
+        cairo_fill(cr);
+        cairo_move_to(cr, 0, boardBottom);
+        cairo_line_to(cr, w, boardBottom);
+        c.set(pal::outline);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
     });
     r.add(R"(area/main_area_menu_l_(\d\d)(_s)?\.png)", [](const Canvas& c, const Match& m) {
         double w = c.width(), h = c.height();

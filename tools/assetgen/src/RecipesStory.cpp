@@ -37,6 +37,17 @@ constexpr double bandTop = 960;
 constexpr double hintY = 988, hintWidth = 340, hintHeight = 44;
 }  // namespace pageLayout
 
+// Near black: the white SKIP with its thin black outline reads on it.
+void bottomBand(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 0, pageLayout::bandTop, c.width(), c.height() - pageLayout::bandTop);
+    c.set(Rgb(34, 22, 16));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, pageLayout::bandTop, c.width(), 6);
+    c.set(pal::woodDark);
+    cairo_fill(cr);
+}
+
 void page(const Canvas& c, int n, const std::string& caption, const std::function<void()>& art) {
     using namespace pageLayout;
     cairo_t* cr = c.cr();
@@ -61,12 +72,7 @@ void page(const Canvas& c, int n, const std::string& caption, const std::functio
     cairo_stroke(cr);
     panel(c, 40, captionTop, w - 80, captionHeight, 24, pal::cream);
     bodyText(c, caption, w / 2, captionTop + captionHeight / 2, 34, w - 140, pal::ink, Align::Center);
-    cairo_rectangle(cr, 0, bandTop, w, c.height() - bandTop);
-    c.set(Rgb(34, 22, 16));  // near black: the white SKIP with its thin black outline reads on it
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, bandTop, w, 6);
-    c.set(pal::woodDark);
-    cairo_fill(cr);
+    bottomBand(c);
     for (int i = 0; i < 11; ++i) {
         ellipse(cr, w / 2 - 100 + i * 20, dotsY, i == n ? 8 : 5, i == n ? 8 : 5);
         c.set(i == n ? pal::orange : pal::greyLight);
@@ -90,6 +96,7 @@ void flashPage(const Canvas& c, const std::string& text, const Rgb& col) {
     t.outlineColour = pal::white;
     t.maxWidth = 520;
     c.text(text, c.width() / 2, c.height() / 2, t);
+    bottomBand(c);  // the flash pages keep the SKIP button's band too
 }
 
 void room(const Canvas& c, const Rgb& wall) {

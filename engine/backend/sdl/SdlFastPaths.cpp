@@ -1,0 +1,104 @@
+// The renderer's fast paths for textured quads. Each one draws exactly what SDL would draw
+// for the quad as sent: SDL's software renderer turns an axis-aligned quad into a blit of
+// the source rectangle (texture coordinates times the texture size, truncated) onto the
+// destination rectangle (its float corners, truncated), stretching by nearest pixels.
+#include <SDL.h>
+
+#include "ScaledCopies.h"
+#include "SdlBlend.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+bool inside(const SDL_Rect& r, const SDL_Rect& area) {
+    return r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w && r.y + r.h <= area.y + area.h;
+}
+}  // namespace
+
+void SdlRenderer::setFastPaths(bool on) {
+    flush();
+    fastPaths_ = on;
+}
+
+size_t SdlRenderer::getScaledCopyBytes() const { return scaled_->bytes(); }
+
+void SdlRenderer::copy(SDL_Texture* t, const void* source, const void* destination, const Color4B& color,
+                       BlendMode blend) {
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    SDL_RenderCopyF(renderer_, t, static_cast<const SDL_Rect*>(source), static_cast<const SDL_FRect*>(destination));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+}
+
+// Corners: top-left, top-right, bottom-right, bottom-left on screen. False leaves the quad
+// to the ordinary path, with `blend` the mode to send it with.
+bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_Vertex* v, BlendMode& blend) {
+    const SDL_FPoint a = v[0].position, b = v[2].position;
+    const SDL_FPoint ua = v[0].tex_coord, ub = v[2].tex_coord;
+    // Upright, unmirrored, uniformly coloured (one colour for the whole quad).
+    if (a.y != v[1].position.y || b.x != v[1].position.x || a.x != v[3].position.x || b.y != v[3].position.y) return false;
+    if (!(a.x < b.x && a.y < b.y && ua.x < ub.x && ua.y < ub.y)) return false;
+    const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
+    SDL_Rect s;
+    s.x = int(ua.x * tw);
+    s.y = int(ua.y * th);
+    s.w = int(ub.x * tw - float(s.x));
+    s.h = int(ub.y * th - float(s.y));
+    const SDL_FRect d{a.x, a.y, b.x - a.x, b.y - a.y};
+    const SDL_Rect to{int(d.x), int(d.y), int(d.w), int(d.h)};
+    if (s.w <= 0 || s.h <= 0 || to.w <= 0 || to.h <= 0) return false;
+    auto coverage = q.texture->coverageOf({s.x, s.y, s.w, s.h});
+    if (!coverage) return false;
+    const bool blends = q.blend != BlendMode::None;
+    // Fully transparent pixels blended or added change nothing.
+    if (blends && coverage->content.empty()) return true;
+    auto blendFor = [&](bool opaque) {
+        return q.blend == BlendMode::Alpha && opaque && q.color.a == 255 ? BlendMode::None : q.blend;
+    };
+
+    if (!software_) {
+        // A GPU stretches and filters as it likes: only the blending is spared.
+        blend = blendFor(coverage->opaque);
+        return false;
+    }
+    if (to.w == s.w && to.h == s.h) {
+        // Drawn span by span: transparent tiles left out, opaque ones copied. Only where each
+        // span lands on the very pixels it covers in the whole blit.
+        auto placed = [&](const Texture::PixelBox& box) {
+            return SDL_FRect{d.x + float(box.x - s.x), d.y + float(box.y - s.y), float(box.w), float(box.h)};
+        };
+        bool exact = blends;
+        for (size_t i = 0; exact && i < coverage->spans.size(); ++i) {
+            const Texture::PixelBox& box = coverage->spans[i].box;
+            const SDL_FRect at = placed(box);
+            exact = int(at.x) == to.x + (box.x - s.x) && int(at.y) == to.y + (box.y - s.y);
+        }
+        if (!exact) {
+            copy(t, &s, &d, q.color, blendFor(coverage->opaque));
+            return true;
+        }
+        for (const auto& span : coverage->spans) {
+            const SDL_Rect from{span.box.x, span.box.y, span.box.w, span.box.h};
+            const SDL_FRect at = placed(span.box);
+            copy(t, &from, &at, q.color, blendFor(span.opaque));
+        }
+        return true;
+    }
+    // A stretch clipped inside the target samples from the clipped source and so differs from
+    // a 1:1 blit of the whole stretched copy; one reaching past the target SDL stretches into a
+    // copy itself.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const bool pastTarget = to.x < 0 || to.y < 0 || to.x + to.w > ow || to.y + to.h > oh;
+    if (!pastTarget && !inside(to, SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h})) return false;
+    SDL_Texture* scaled = scaled_->find(renderer_, q.texture, s, to.w, to.h);
+    if (!scaled) return false;
+    copy(scaled, nullptr, &d, q.color, blendFor(coverage->opaque));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// The renderer's fast paths draw the pixels the plain path draws: pictures with
+// transparent margins, fully opaque ones, pictures at a steady scale, tinted, faded, added,
+// mirrored, reaching past the target and clipped by a scroll view.
+#include "FastPathCheck.h"
+#include "RenderTestKit.h"
+#include "engine/Layer.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class FastPathTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        // A backdrop of every shade, so that any difference in blending shows.
+        picture("back.png", 640, 1136, [](int x, int y) {
+            return Color4B(uint8_t(x * 255 / 639), uint8_t(y * 255 / 1135), uint8_t((x + y) % 256), 255);
+        });
+        // A customer-like picture: soft edges inside a wide transparent margin.
+        picture("soft.png", 180, 260, [](int x, int y) {
+            if (x < 30 || x >= 150 || y < 20 || y >= 240) return Color4B(0, 0, 0, 0);
+            int edge = std::min({x - 30, 149 - x, y - 20, 239 - y});
+            return Color4B(uint8_t(x), uint8_t(255 - y), 90, uint8_t(std::min(255, 30 + edge * 12)));
+        });
+        plainPicture("opaque.png", 200, 120, {200, 40, 60});
+        picture("clear.png", 64, 64, [](int, int) { return Color4B(255, 255, 255, 0); });
+        scene = Scene::create();
+        auto back = Sprite::create("back.png");
+        back->setAnchorPoint({0, 0});
+        scene->addChild(back.get());
+        director->runWithScene(scene.get());
+        frame();
+    }
+    RefPtr<Scene> scene;
+};
+
+TEST_F(FastPathTest, EveryKindOfQuadDrawsTheSamePixels) {
+    struct Case {
+        const char* what;
+        const char* file;
+        float scale;
+        Vec2 at;
+        Color3B color = {255, 255, 255};
+        uint8_t opacity = 255;
+        BlendMode blend = BlendMode::Alpha;
+        bool flip = false;
+        bool clipped = false;
+        // SDL blends an untinted 1:1 blit with a blitter of its own whose rounding differs
+        // from its stretching blitter's by up to 2 of 255; everything else is exact.
+        int rounding = 0;
+    };
+    const Case cases[] = {
+        {"1:1 with margins", "soft.png", 1, {320, 568}},
+        {"1:1 at half points", "soft.png", 1, {320.5f, 568.25f}},
+        {"1:1 past the left and bottom edges", "soft.png", 1, {-20.7f, 30.4f}},
+        {"1:1 past the right and top edges", "soft.png", 1, {630.3f, 1120.6f}},
+        {"scaled down", "soft.png", 0.55f, {200.3f, 400.7f}, {255, 255, 255}, 255, BlendMode::Alpha, false, false, 2},
+        {"scaled up", "soft.png", 1.37f, {300, 600}, {255, 255, 255}, 255, BlendMode::Alpha, false, false, 2},
+        {"scaled past the left edge", "soft.png", 0.91f, {-30.2f, 500}},
+        {"scaled past the top edge", "soft.png", 0.7f, {320, 1130.5f}},
+        {"scaled and tinted", "soft.png", 0.75f, {320, 568}, {166, 166, 166}},
+        {"scaled and faded", "soft.png", 0.75f, {320, 568}, {255, 255, 255}, 120},
+        {"scaled and added", "soft.png", 0.6f, {320, 568}, {255, 255, 255}, 255, BlendMode::Additive},
+        {"scaled and mirrored", "soft.png", 0.8f, {320, 568}, {255, 255, 255}, 255, BlendMode::Alpha, true},
+        {"scaled in a clip", "soft.png", 0.8f, {100, 100}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
+        {"1:1 in a clip", "soft.png", 1, {100, 100}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
+        {"opaque 1:1", "opaque.png", 1, {320.4f, 568}},
+        {"opaque scaled", "opaque.png", 0.66f, {320, 568}},
+        {"opaque faded", "opaque.png", 1, {320, 568}, {255, 255, 255}, 200},
+        {"opaque tinted", "opaque.png", 1, {320, 568}, {100, 200, 255}},
+        {"opaque copied", "opaque.png", 0.8f, {320, 568}, {255, 255, 255}, 255, BlendMode::None},
+        {"fully transparent", "clear.png", 1, {320, 568}},
+        {"fully transparent, copied", "clear.png", 1, {320, 568}, {255, 255, 255}, 255, BlendMode::None},
+    };
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    for (const auto& c : cases) {
+        auto sprite = Sprite::create(c.file);
+        ASSERT_TRUE(sprite) << c.what;
+        sprite->setScale(c.scale);
+        sprite->setPosition(c.at);
+        sprite->setColor(c.color);
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendMode(c.blend);
+        sprite->setFlippedX(c.flip);
+        RefPtr<Node> holder = sprite;
+        if (c.clipped) {
+            // The view's edge cuts through the picture.
+            auto view = ScrollView::create({150, 150});
+            view->setPosition(40, 40);
+            view->addChild(sprite.get());
+            holder = view;
+        }
+        scene->addChild(holder.get());
+        frame();
+        PictureDifference d = check.compare(dir + "case");
+        EXPECT_LE(d.maxChannel, c.rounding) << c.what << ": " << d.pixels << " pixels differ";
+        holder->removeFromParent();
+    }
+}
+
+// Draws painted over by an opaque picture or rectangle drawn later: wholly (left out),
+// across their whole width (a rectangle keeps the rows that show) or only in part.
+TEST_F(FastPathTest, WhatIsPaintedOverLaterDrawsTheSamePixels) {
+    struct Case {
+        const char* what;
+        Rect under;       // a translucent rectangle
+        Rect over;        // an opaque one drawn after it
+        bool overIsPicture;
+        bool leftOut;  // the rectangle below is not drawn at all
+    };
+    const Case cases[] = {
+        {"wholly covered by a rectangle", {0, 973, 640, 163}, {0, 960, 640, 176}, false, true},
+        {"wholly covered by a picture", {210, 500, 180, 100}, {0, 0, 0, 0}, true, true},
+        {"covered across its width", {0, 600, 640, 536}, {0, 700, 640, 200}, false, false},
+        {"covered in part", {100, 100, 300, 300}, {200, 200, 300, 300}, false, false},
+        {"reaching past the target, covered across", {0, 664, 640, 1136}, {0, 973, 640, 163}, false, false},
+    };
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto under = LayerColor::create({0, 0, 0, 150}, c.under.size.width, c.under.size.height);
+        under->setPosition(c.under.origin);
+        scene->addChild(under.get());
+        RefPtr<Node> over;
+        if (c.overIsPicture) {
+            over = Sprite::create("opaque.png");
+            over->setPosition(300, 550);
+        } else {
+            over = LayerColor::create({30, 200, 90, 255}, c.over.size.width, c.over.size.height);
+            over->setPosition(c.over.origin);
+        }
+        scene->addChild(over.get());
+        frame();
+        PictureDifference d = check.compare(dir + "covered");
+        EXPECT_EQ(d.pixels, 0) << "largest difference " << d.maxChannel;
+        EXPECT_EQ(check.fast().getHiddenCount(), c.leftOut ? 1u : 0u);
+        under->removeFromParent();
+        over->removeFromParent();
+    }
+}
+
+TEST_F(FastPathTest, OnlyASteadyScaleGetsAScaledCopy) {
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    auto sprite = Sprite::create("soft.png");
+    sprite->setPosition(320, 568);
+    scene->addChild(sprite.get());
+    auto draw = [&] {
+        check.fast().beginFrame();
+        director->drawScene(check.fast());
+        check.fast().endFrame();
+    };
+    for (int i = 0; i < 4; ++i) {
+        sprite->setScale(0.5f + 0.05f * float(i));
+        draw();
+        EXPECT_EQ(check.fast().getScaledCopyBytes(), 0u) << "frame " << i;
+    }
+    draw();
+    EXPECT_GT(check.fast().getScaledCopyBytes(), 0u) << "the steady picture is drawn from a copy";
+    check.fast().setFastPaths(false);
+    for (int i = 0; i < 121; ++i) draw();
+    EXPECT_EQ(check.fast().getScaledCopyBytes(), 0u) << "copies not drawn from for a second go";
+}
+
+}  // namespace

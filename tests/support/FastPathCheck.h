@@ -1,0 +1,79 @@
+#pragma once
+// Draws the running scene offscreen twice, with the renderer's fast paths and without, and
+// tells how far apart the two pictures are. The fast renderer draws a few frames first, so
+// that pictures at a steady scale are drawn from their scaled copies.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/SdlRenderer.h"
+
+struct PictureDifference {
+    int pixels = 0;      // pixels whose colour differs at all
+    int maxChannel = 0;  // the largest difference of one colour channel
+    double meanChannel = 0;  // over every channel of every pixel
+};
+
+class FastPathCheck {
+public:
+    FastPathCheck() {
+        engine::Size s = engine::Director::getInstance()->getWinSize();
+        std::string error;
+        fast_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
+        plain_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
+        if (fast_) fast_->setFastPaths(true);
+        if (plain_) plain_->setFastPaths(false);
+    }
+    bool ready() const { return fast_ && plain_; }
+    engine::SdlRenderer& fast() { return *fast_; }
+
+    // With `keepAs`, a difference leaves both pictures as keepAs-fast.png and keepAs-plain.png.
+    PictureDifference compare(const std::string& keepAs = {}) {
+        for (int i = 0; i < 3; ++i) draw(*fast_);
+        draw(*plain_);
+        std::string error;
+        SDL_Surface* a = fast_->readDesignArea(error);
+        SDL_Surface* b = plain_->readDesignArea(error);
+        PictureDifference d;
+        double sum = 0;
+        if (!a || !b || a->w != b->w || a->h != b->h) {
+            d.pixels = -1;
+        } else {
+            for (int y = 0; y < a->h; ++y) {
+                const auto* ra = static_cast<const uint8_t*>(a->pixels) + size_t(y) * a->pitch;
+                const auto* rb = static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch;
+                for (int x = 0; x < a->w * 4; x += 4) {
+                    int m = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        const int e = std::abs(ra[x + c] - rb[x + c]);
+                        m = std::max(m, e);
+                        sum += e;
+                    }
+                    d.pixels += m > 0;
+                    d.maxChannel = std::max(d.maxChannel, m);
+                }
+            }
+            d.meanChannel = sum / (double(a->w) * a->h * 3);
+            if (d.pixels && !keepAs.empty()) {
+                IMG_SavePNG(a, (keepAs + "-fast.png").c_str());
+                IMG_SavePNG(b, (keepAs + "-plain.png").c_str());
+            }
+        }
+        if (a) SDL_FreeSurface(a);
+        if (b) SDL_FreeSurface(b);
+        return d;
+    }
+
+private:
+    static void draw(engine::SdlRenderer& r) {
+        r.beginFrame();
+        engine::Director::getInstance()->drawScene(r);
+        r.endFrame();
+    }
+    std::unique_ptr<engine::SdlRenderer> fast_, plain_;
+};
