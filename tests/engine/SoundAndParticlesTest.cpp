@@ -49,12 +49,23 @@ TEST(RecordingAudioTest, IsTheDirectorsSoundUntilAHostInstallsOne) {
     Director::resetInstance();
 }
 
-class SdlAudioTest : public RenderFixture {};
+// SDL's silent audio driver, whatever the environment asks for: the test needs no sound card.
+class SdlAudioTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        RenderFixture::TearDown();
+    }
+};
 
 TEST_F(SdlAudioTest, OpensWithMp3AndRefusesMissingFilesQuietly) {
     std::string error;
     auto audio = SdlAudio::create(error);
-    ASSERT_TRUE(audio) << error;  // the dummy driver is enough; MP3 support is checked
+    ASSERT_TRUE(audio) << error;  // MP3 support is checked
     EXPECT_EQ(audio->playEffect("bgm_se/none.mp3"), 0u);
     EXPECT_TRUE(logged("bgm_se/none.mp3"));
     audio->playBackgroundMusic("bgm_se/none_bgm.mp3", true);

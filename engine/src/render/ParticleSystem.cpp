@@ -92,7 +92,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     ParticleConfig config;
     std::string error = "missing or unreadable";
     if (!value || value->getType() != Value::Type::Map || !config.read(value->asValueMap(), error)) {
-        log("particle file %s: %s", plistFile.c_str(), error.c_str());
+        logWarning("particle file %s: %s", plistFile.c_str(), error.c_str());
         return nullptr;
     }
     return makeRef<ParticleSystem>(config, plistFile);
