@@ -77,7 +77,7 @@ bool Claim::init() {
 void Claim::loadFile(const std::string& path) {
     auto root = Director::getInstance()->getFileUtils().getValueFromFile(path);
     if (!root || root->getType() != Value::Type::Map) {
-        log("claim: %s cannot be read as a scenario; it ends at once", path.c_str());
+        logWarning("claim: %s cannot be read as a scenario; it ends at once", path.c_str());
         scenario_.clear();
     } else {
         scenario_ = root->asValueMap();

@@ -172,16 +172,25 @@ void DataManager::save() {
     if (!saveFailedFlg_) {
         engine::log("see the plist file at %s", path.c_str());
     } else {
-        engine::log("write plist file failed");
+        engine::logWarning("write plist file failed");
         if (!saveFailureReported_ && saveFailureHandler_) saveFailureReported_ = saveFailureHandler_();
     }
 }
 
+std::string DataManager::checkSaveFile(const std::string& path) {
+    if (!engine::FileUtils::readRegularFile(path)) return "cannot be read";
+    auto dict = readSaveFile(engine::Director::getInstance()->getFileUtils(), path);
+    if (!dict) return "is damaged: it does not read as a property list dictionary";
+    if (!dict->count("_tutorialState") || !dict->count("_coinNum")) return "is not a save of this game";
+    if (!SaveFields::readsCleanly(*dict)) return "is damaged: a field it needs does not read";
+    return {};
+}
+
 void DataManager::moveCorruptSaveAside(const std::string& path) const {
     if (auto aside = engine::FileUtils::moveAside(path, engine::timeNow())) {
-        engine::log("save file %s unreadable; moved to %s", path.c_str(), aside->c_str());
+        engine::logWarning("save file %s unreadable; moved to %s", path.c_str(), aside->c_str());
     } else {
-        engine::log("save file %s unreadable and could not be moved aside", path.c_str());
+        engine::logWarning("save file %s unreadable and could not be moved aside", path.c_str());
     }
 }
 
@@ -257,7 +266,7 @@ std::optional<ValueMap> DataManager::readSave() const {
         if (!files.isFileExist(candidate)) continue;
         std::optional<ValueMap> read = readSaveFile(files, candidate);
         if (read && SaveFields::readsCleanly(*read)) {
-            if (candidate != path) engine::log("save file %s missing or unreadable; read the backup %s", path.c_str(), candidate.c_str());
+            if (candidate != path) engine::logWarning("save file %s missing or unreadable; read the backup %s", path.c_str(), candidate.c_str());
             return read;
         }
         moveCorruptSaveAside(candidate);

@@ -65,6 +65,9 @@ public:
     // The part of load after the file is read: the fields from a save's root dictionary,
     // over the state load has reset (the fuzz targets feed it without files).
     void loadFromMap(const engine::ValueMap& dict);
+    // Why the file at `path` is not a save of this game; empty when it reads as one. Reads
+    // only: the save tool asks before it exports or imports.
+    static std::string checkSaveFile(const std::string& path);
     int today() const;
     int hour() const;
 

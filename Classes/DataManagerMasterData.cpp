@@ -43,23 +43,23 @@ const char* typeName(Value::Type type) {
 // Entries lacking a key are reported once, when read; the accessors then give "" or 0.
 void checkEntry(const Value& entry, const std::string& file, const std::string& where, const KeySpec& keys) {
     if (entry.getType() != Value::Type::Map) {
-        engine::log("master data %s: %s is not a dictionary", file.c_str(), where.c_str());
+        engine::logWarning("master data %s: %s is not a dictionary", file.c_str(), where.c_str());
         return;
     }
     const ValueMap& map = entry.asValueMap();
     for (const auto& [key, type] : keys) {
         auto it = map.find(key);
         if (it == map.end()) {
-            engine::log("master data %s: %s lacks \"%s\"", file.c_str(), where.c_str(), key);
+            engine::logWarning("master data %s: %s lacks \"%s\"", file.c_str(), where.c_str(), key);
         } else if (it->second.getType() != type) {
-            engine::log("master data %s: %s has \"%s\" that is not a %s", file.c_str(), where.c_str(), key,
+            engine::logWarning("master data %s: %s has \"%s\" that is not a %s", file.c_str(), where.c_str(), key,
                         typeName(type));
         }
     }
 }
 
 void checkTable(const ValueVector& table, const std::string& file, const KeySpec& keys) {
-    if (table.empty()) engine::log("master data %s: no entries", file.c_str());
+    if (table.empty()) engine::logWarning("master data %s: no entries", file.c_str());
     for (size_t i = 0; i < table.size(); ++i) checkEntry(table[i], file, "entry " + std::to_string(i), keys);
 }
 
@@ -69,7 +69,7 @@ void checkGirl(const ValueMap& girl, const std::string& file) {
         auto it = girl.find(kind);
         if (it == girl.end()) continue;
         const ValueVector& talks = it->second.asValueVector();
-        if (talks.empty()) engine::log("master data %s: no \"%s\" talks", file.c_str(), kind);
+        if (talks.empty()) engine::logWarning("master data %s: no \"%s\" talks", file.c_str(), kind);
         for (size_t i = 0; i < talks.size(); ++i)
             checkEntry(talks[i], file, std::string(kind) + " talk " + std::to_string(i), kTalkKeys);
     }

@@ -101,7 +101,7 @@ std::string entryName(std::string_view key, size_t index) {
     return std::string(key) + "[" + std::to_string(index) + "]";
 }
 
-void logUnread(const std::string& name) { engine::log("save key %s does not read; left as it was", name.c_str()); }
+void logUnread(const std::string& name) { engine::logWarning("save key %s does not read; left as it was", name.c_str()); }
 
 std::optional<int64_t> parse(const Value& v, int64_t*) { return integerOf(v); }
 std::optional<int64_t> parse(const Value& v, int*) { return integerOf(v); }
@@ -123,7 +123,7 @@ bool SaveFields::readsCleanly(const engine::ValueMap& save) {
         if (!f.required) continue;
         auto it = save.find(std::string(f.key));
         if (it == save.end() || reads(f.kind, it->second)) continue;
-        engine::log("save key %.*s does not read: the save is damaged", static_cast<int>(f.key.size()), f.key.data());
+        engine::logWarning("save key %.*s does not read: the save is damaged", static_cast<int>(f.key.size()), f.key.data());
         clean = false;
     }
     return clean;

@@ -15,6 +15,7 @@ bool toInt64(const std::string& s, int64_t& out) {
 
 const char* usageText() {
     return "usage: beefbowl [options]\n"
+           "       beefbowl save check [DIR] | save export FILE | save import FILE  [--data-dir DIR]\n"
            "  --headless            run without a window on a virtual clock (needs --script)\n"
            "  --script FILE         headless command script; '-' reads standard input\n"
            "  --data-dir DIR        writable directory (default $XDG_DATA_HOME/beefbowl/); one game\n"
@@ -25,12 +26,28 @@ const char* usageText() {
            "  --bot DAYS            headless: a bot plays DAYS simulated days and checks invariants\n"
            "  --scene claimtest     open the scenario test viewer (a developer screen)\n"
            "  --scene contactsheet  pages of thumbnails of every picture of the resource pack\n"
-           "  --help                this text\n";
+           "  --strict              headless: a tap or swipe that reaches nothing stops the script\n"
+           "  --verbose             print debug lines too (or BEEFBOWL_LOG=debug)\n"
+           "  --version             the version\n"
+           "  --help                this text\n"
+           "save: check says whether the save and its backup read and sums it up; export copies\n"
+           "the save to FILE; import checks FILE and makes it the save, the old one its backup.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "save") {
+        if (argc < 3) return error = "save takes check, export or import", std::nullopt;
+        o.saveCommand = argv[2];
+        if (o.saveCommand != "check" && o.saveCommand != "export" && o.saveCommand != "import")
+            return error = "save takes check, export or import", std::nullopt;
+        first = 3;
+        if (argc > 3 && argv[3][0] != '-') o.saveArgument = argv[first++];
+        if (o.saveCommand != "check" && o.saveArgument.empty())
+            return error = "save " + o.saveCommand + " takes FILE", std::nullopt;
+    }
+    for (int i = first; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
@@ -45,6 +62,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--strict") {
+            o.strict = true;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -75,6 +98,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (!o.saveCommand.empty()) {
+        if (o.headless || !o.script.empty() || o.botDays > 0)
+            return error = "save runs on its own, without --headless, --script or --bot", std::nullopt;
+        if (o.saveCommand == "check" && !o.saveArgument.empty() && !o.dataDir.empty())
+            return error = "save check takes DIR or --data-dir, not both", std::nullopt;
+        return o;
     }
     if (o.botDays > 0 && !o.headless) {
         error = "--bot runs headless: add --headless";

@@ -8,6 +8,11 @@
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
+    // Debug lines too (also BEEFBOWL_LOG=debug); by default only warnings and errors.
+    bool verbose = false;
+    // Headless: a tap or swipe that reaches no listener stops the script.
+    bool strict = false;
     std::string dataDir;
     std::vector<std::string> resourceDirs;
     std::optional<int64_t> time;
@@ -17,6 +22,8 @@ struct Options {
     std::string scene;
     // Headless soak run of that many simulated days (fractions allowed); 0: none.
     double botDays = 0;
+    // `beefbowl save check|export|import ARG`: the save tool instead of the game.
+    std::string saveCommand, saveArgument;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -130,6 +130,8 @@ int SoakBot::run(std::ostream& out) {
 bool SoakBot::startProcess(int64_t startTime) {
     auto* director = engine::Director::getInstance();
     director->setAudio(std::make_unique<engine::RecordingAudio>());
+    // Every line, debug too: they go to the report only when an invariant fails.
+    director->setLogLevel(engine::LogLevel::Debug);
     director->setLogSink([this](const std::string& line) {
         recentLog_.push_back(line);
         if (recentLog_.size() > kLogLinesKept) recentLog_.pop_front();

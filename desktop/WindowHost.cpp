@@ -1,6 +1,7 @@
 #include "WindowHost.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr int kFinger = 0;
+constexpr const char* kTitle = "Beef Bowl Days";
+constexpr const char* kIconPicture = "loading/main_loading_don.png";
 
 bool isBackKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK; }
 }  // namespace
@@ -28,7 +31,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::log("cannot start the display: %s", SDL_GetError());
+        engine::logError("cannot start the display: %s", SDL_GetError());
         return false;
     }
     // Without a display SDL quietly falls back to a driver that shows nothing; a window nobody
@@ -36,11 +39,53 @@ bool WindowHost::open() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        engine::log("cannot start the display: no display found. Play headless with --headless --script FILE, "
+        engine::logError("cannot start the display: no display found. Play headless with --headless --script FILE, "
                     "or under xvfb-run");
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    auto* director = engine::Director::getInstance();
+    director->getFileUtils().setWritablePath(options_.dataDir);
+    director->getFileUtils().setSearchPaths(options_.searchPaths);
+    openWindow();
+    if (!window_) {
+        engine::logError("cannot open the window: %s", SDL_GetError());
+        return false;
+    }
+    setIcon();
+    std::string error;
+    renderer_ = engine::SdlRenderer::createForWindow(window_, error);
+    if (!renderer_) {
+        engine::logError("%s", error.c_str());
+        return false;
+    }
+    auto audio = engine::SdlAudio::create(error);
+    if (audio) {
+        director->setAudio(std::move(audio));
+    } else {
+        engine::logWarning("sound is off: %s", error.c_str());
+        director->setAudio(std::make_unique<engine::RecordingAudio>());
+    }
+    int ww, wh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (!director->getOpenGLView()) director->setOpenGLView(new engine::View(engine::Size(float(ww), float(wh))));
+    return true;
+}
+
+void WindowHost::openWindow() {
+    constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (auto g = WindowGeometry::read(geometryPath())) {
+        // Only where some screen still shows it: a monitor may have gone since.
+        SDL_Rect wanted{g->x, g->y, g->width, g->height};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect screen, seen;
+            if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&wanted, &screen, &seen) &&
+                seen.w >= 100 && seen.h >= 100) {
+                window_ = SDL_CreateWindow(kTitle, g->x, g->y, g->width, g->height, kFlags);
+                return;
+            }
+        }
+    }
     // The design area at a size that fits the screen.
     int w = 640, h = 1136;
     SDL_Rect usable;
@@ -49,36 +94,47 @@ bool WindowHost::open() {
         w = std::max(160, int(float(w) * k));
         h = std::max(284, int(float(h) * k));
     }
-    window_ = SDL_CreateWindow("Beef Bowl Days", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        engine::log("cannot open the window: %s", SDL_GetError());
-        return false;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, kFlags);
+}
+
+// The bowl of the loading scene, as the resource pack draws it.
+void WindowHost::setIcon() {
+    std::string path = engine::Director::getInstance()->getFileUtils().fullPathForFilename(kIconPicture);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!icon) {
+        engine::logWarning("window icon %s not loaded", kIconPicture);
+        return;
     }
-    std::string error;
-    renderer_ = engine::SdlRenderer::createForWindow(window_, error);
-    if (!renderer_) {
-        engine::log("%s", error.c_str());
-        return false;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+std::string WindowHost::geometryPath() const { return options_.dataDir + "window.txt"; }
+
+void WindowHost::toggleFullscreen() {
+    bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!fullscreen) rememberGeometry();
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+}
+
+void WindowHost::rememberGeometry() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    WindowGeometry g;
+    SDL_GetWindowPosition(window_, &g.x, &g.y);
+    SDL_GetWindowSize(window_, &g.width, &g.height);
+    // The position asked for at the next start places the frame, not the inside: without
+    // this the window would creep down by its title bar every run.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        g.x -= left;
+        g.y -= top;
     }
-    auto* director = engine::Director::getInstance();
-    auto audio = engine::SdlAudio::create(error);
-    if (audio) {
-        director->setAudio(std::move(audio));
-    } else {
-        engine::log("sound is off: %s", error.c_str());
-        director->setAudio(std::make_unique<engine::RecordingAudio>());
-    }
-    director->getFileUtils().setWritablePath(options_.dataDir);
-    director->getFileUtils().setSearchPaths(options_.searchPaths);
-    int ww, wh;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (!director->getOpenGLView()) director->setOpenGLView(new engine::View(engine::Size(float(ww), float(wh))));
-    return true;
+    windowed_ = g;
 }
 
 void WindowHost::showError(const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Beef Bowl Days", text.c_str(), nullptr) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr) != 0)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
@@ -152,6 +208,7 @@ void WindowHost::handleEvents() {
             case SDL_KEYUP:
                 if (isBackKey(e.key.keysym.sym)) events.keyEvent(engine::KeyCode::Back, false);
                 else if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
+                else if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
                 break;
             default:
                 break;
@@ -166,8 +223,9 @@ void WindowHost::saveScreenshot() {
     std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &t);
     std::string path = director->getFileUtils().getWritablePath() + name;
     std::string error;
-    if (renderer_->savePng(path, error)) engine::log("screenshot saved: %s", path.c_str());
-    else engine::log("screenshot failed: %s", error.c_str());
+    // The player asked for it: said on standard output, not in the log.
+    if (renderer_->savePng(path, error)) std::printf("screenshot saved: %s\n", path.c_str());
+    else engine::logWarning("screenshot failed: %s", error.c_str());
 }
 
 void WindowHost::drawFrame() {
@@ -187,7 +245,7 @@ int WindowHost::run() {
     auto* director = engine::Director::getInstance();
     app_.initGLContextAttrs();
     if (!app_.applicationDidFinishLaunching()) {
-        engine::log("the game failed to launch");
+        engine::logError("the game failed to launch");
         return 1;
     }
     director->getClock().frameDelta();  // launching is not frame time
@@ -207,11 +265,14 @@ int WindowHost::run() {
         director->mainLoop();
         if (director->isEnded()) break;
         drawFrame();
+        if (director->getTotalFrames() == 1) engine::log("first frame shown");
         // Without vsync, wait out the rest of the frame.
         double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
         double left = director->getAnimationInterval() - spent;
         if (left > 0.001) SDL_Delay(Uint32(left * 1000));
     }
+    rememberGeometry();
+    if (windowed_ && !windowed_->write(geometryPath())) engine::logWarning("window place not kept in %s", geometryPath().c_str());
     // Sound and pictures go while SDL is still up.
     director->setAudio(std::make_unique<engine::RecordingAudio>());
     director->getTextureCache().removeAllTextures();

@@ -1,10 +1,13 @@
 #pragma once
 // The desktop platform: a resizable window showing the design area letterboxed, the mouse
 // as one finger, Esc and Backspace as the back key, minimise as background, closing as
-// background then the end. F12 saves a screenshot into the writable directory.
+// background then the end. F11 toggles fullscreen (still letterboxed), F12 saves a
+// screenshot into the writable directory. The window's place and size are kept there too.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+#include "WindowGeometry.h"
 #include "engine/Application.h"
 
 struct SDL_Window;
@@ -29,6 +32,11 @@ public:
 
 private:
     bool open();
+    void openWindow();
+    void setIcon();
+    void toggleFullscreen();
+    void rememberGeometry();
+    std::string geometryPath() const;
     void handleEvents();
     void background();
     void foreground();
@@ -41,4 +49,6 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     bool background_ = false, quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
+    // The windowed place and size, kept while fullscreen for the next run.
+    std::optional<WindowGeometry> windowed_;
 };

@@ -1,18 +1,24 @@
 // The desktop game (a window) and the headless runner (a script on a virtual clock).
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include "AppFactory.h"
 #include "ClaimTest.h"
 #include "ContactSheet.h"
 #include "Options.h"
 #include "ResourcePaths.h"
+#include "SaveTool.h"
 #include "SoakBot.h"
 #include "WindowHost.h"
 #include "engine/Director.h"
 #include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessHost.h"
+#include "engine/LogFile.h"
 #include "engine/OffscreenShot.h"
 #include "engine/RecordingAudio.h"
 
@@ -59,6 +65,30 @@ bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::strin
     return false;
 }
 
+// Warnings and errors only, unless --verbose or BEEFBOWL_LOG asks for more (or less).
+engine::LogLevel logLevel(const Options& options) {
+    if (options.verbose) return engine::LogLevel::Debug;
+    if (const char* env = std::getenv("BEEFBOWL_LOG"); env && *env) {
+        if (auto level = engine::parseLogLevel(env)) return *level;
+        std::cerr << "beefbowl: BEEFBOWL_LOG takes debug, warning or error; not '" << env << "'\n";
+    }
+    return engine::LogLevel::Warning;
+}
+
+// The window game's log also goes to a file in its data folder, with the time of each line.
+void logToFile(const std::string& dataDir) {
+    constexpr uint64_t kLogFileBytes = 1 << 20;
+    auto file = std::make_shared<engine::RotatingLogFile>(dataDir + "beefbowl.log", kLogFileBytes);
+    engine::Director::getInstance()->setLogSink([file](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", localtime_r(&now, &local));
+        file->write(stamp + line);
+    });
+}
+
 int runHeadless(const Options& options, const char* argv0) {
     // A script never touches the player's own save unless --data-dir says so.
     std::optional<engine::DirectoryLock> lock;
@@ -71,6 +101,7 @@ int runHeadless(const Options& options, const char* argv0) {
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
     ho.seed = options.seed;
+    ho.strict = options.strict;
     ho.dataDir = dataDir;
     ho.searchPaths = resourceSearchPaths(options, argv0);
     engine::HeadlessHost host(*app, ho);
@@ -109,11 +140,21 @@ int runSoakBot(const Options& options, const char* argv0) {
     return bot.run(std::cout);
 }
 
+// `save check DIR` names its folder; otherwise the folder the game would play in.
+int runSave(const Options& options, const char* argv0) {
+    Options folder = options;
+    if (options.saveCommand == "check" && !options.saveArgument.empty()) folder.dataDir = options.saveArgument;
+    SaveToolRequest request{options.saveCommand, options.saveArgument, defaultDataDir(folder),
+                            resourceSearchPaths(options, argv0)};
+    return runSaveTool(request, std::cout, std::cerr);
+}
+
 int runWindow(const Options& options, const char* argv0) {
     std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
     wo.dataDir = defaultDataDir(options);
     if (!takeDataFolder(lock, wo.dataDir, true)) return kDataFolderInUse;
+    logToFile(wo.dataDir);
     auto app = makeApplication(options);
     wo.searchPaths = resourceSearchPaths(options, argv0);
     WindowHost host(*app, wo);
@@ -132,6 +173,12 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    if (options->version) {
+        std::cout << "beefbowl " << BEEFBOWL_VERSION << '\n';
+        return 0;
+    }
+    engine::Director::getInstance()->setLogLevel(logLevel(*options));
+    if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
     if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
     if (options->headless) return runHeadless(*options, argv[0]);
     return runWindow(*options, argv[0]);

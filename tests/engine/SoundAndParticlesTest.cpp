@@ -49,12 +49,23 @@ TEST(RecordingAudioTest, IsTheDirectorsSoundUntilAHostInstallsOne) {
     Director::resetInstance();
 }
 
-class SdlAudioTest : public RenderFixture {};
+// SDL's silent audio driver, whatever the environment asks for: the test needs no sound card.
+class SdlAudioTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        RenderFixture::TearDown();
+    }
+};
 
 TEST_F(SdlAudioTest, OpensWithMp3AndRefusesMissingFilesQuietly) {
     std::string error;
     auto audio = SdlAudio::create(error);
-    ASSERT_TRUE(audio) << error;  // the dummy driver is enough; MP3 support is checked
+    ASSERT_TRUE(audio) << error;  // MP3 support is checked
     EXPECT_EQ(audio->playEffect("bgm_se/none.mp3"), 0u);
     EXPECT_TRUE(logged("bgm_se/none.mp3"));
     audio->playBackgroundMusic("bgm_se/none_bgm.mp3", true);
@@ -138,6 +149,20 @@ TEST_F(ParticleTest, AMissingTextureStillDrawsAndABadListIsRefused) {
 <key>speed</key><real>1</real></dict></plist>)";
     EXPECT_FALSE(ParticleSystem::create("notfx.plist"));
     EXPECT_TRUE(logged("notfx.plist"));
+}
+
+// Whole-number keys far beyond int's range are held in it, not converted blindly (the
+// sanitizer reports the blind conversion as undefined).
+TEST_F(ParticleTest, WholeNumbersBeyondIntAreHeldInRange) {
+    std::ofstream(dir + "hugefx.plist") << R"(<?xml version="1.0"?><plist version="1.0"><dict>
+<key>maxParticles</key><real>1e30</real><key>particleLifespan</key><real>1</real>
+<key>duration</key><real>-1</real><key>emitterType</key><real>-1e30</real>
+<key>blendFuncSource</key><real>1e30</real><key>blendFuncDestination</key><real>-1e30</real>
+</dict></plist>)";
+    auto fx = ParticleSystem::create("hugefx.plist");
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(fx->getConfig().blend, BlendMode::Alpha);
+    EXPECT_EQ(fx->getConfig().mode, ParticleConfig::Mode::Gravity);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ public:
     // Made on first use; goes first when the Director goes, abandoning open requests.
     HttpClient& getHttpClient();
     void setLogSink(LogSink sink) { logSink_ = std::move(sink); }
+    // Lines below this level are dropped before they reach the sink; all pass by default.
+    void setLogLevel(LogLevel level) { logLevel_ = level; }
+    LogLevel getLogLevel() const { return logLevel_; }
     // Pictures, sheet frames and fonts loaded so far.
     TextureCache& getTextureCache();
     SpriteFrameCache& getSpriteFrameCache();
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<Clock> clock_;
     Random random_;
     LogSink logSink_;
+    LogLevel logLevel_ = LogLevel::Debug;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
     std::unique_ptr<FontCache> fonts_;

@@ -29,8 +29,8 @@ public:
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
 
-    // Platform input, in design points.
-    void touchBegan(int id, Vec2 location);
+    // Platform input, in design points. touchBegan answers whether a listener took the touch.
+    bool touchBegan(int id, Vec2 location);
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
@@ -48,7 +48,7 @@ private:
     void add(EventListener* listener);
     const std::unordered_map<const Node*, size_t>& drawOrder() const;
     std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type) const;
-    void dispatchTouch(EventTouch::Code code, int id, Vec2 location);
+    bool dispatchTouch(EventTouch::Code code, int id, Vec2 location);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::vector<Touch> touches_;

@@ -23,6 +23,7 @@ public:
         std::vector<std::string> searchPaths;   // resource lookup order
         int framesPerSecond = 60;
         std::optional<int> utcOffset;           // fixed local time; unset: the TZ variable
+        bool strict = false;                    // scripts: a tap or swipe nothing takes is an error
     };
 
     HeadlessHost(Application& app, Options options);
@@ -36,10 +37,11 @@ public:
     void frames(int n);
     void wait(double seconds);
     // Input in design points (y up). A tap is a touch that begins in one frame and ends
-    // in the next; a swipe moves every frame over its duration.
-    void tap(Vec2 p);
-    void swipe(Vec2 from, Vec2 to, double seconds = 0.25);
-    void touchDown(Vec2 p);
+    // in the next; a swipe moves every frame over its duration. Each answers whether a
+    // listener took the touch.
+    bool tap(Vec2 p);
+    bool swipe(Vec2 from, Vec2 to, double seconds = 0.25);
+    bool touchDown(Vec2 p);
     void touchMove(Vec2 p);
     void touchUp(Vec2 p);
     void keyBack();

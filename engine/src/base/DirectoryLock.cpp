@@ -17,7 +17,7 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
     std::filesystem::create_directories(dir, ec);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        log("cannot open the data folder %s to lock it: %s", dir.c_str(), std::strerror(errno));
+        logWarning("cannot open the data folder %s to lock it: %s", dir.c_str(), std::strerror(errno));
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -25,7 +25,7 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
         return;
     }
     heldByAnother_ = errno == EWOULDBLOCK;
-    if (!heldByAnother_) log("cannot lock the data folder %s: %s", dir.c_str(), std::strerror(errno));
+    if (!heldByAnother_) logWarning("cannot lock the data folder %s: %s", dir.c_str(), std::strerror(errno));
     ::close(fd);
 }
 

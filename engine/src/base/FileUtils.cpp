@@ -141,7 +141,7 @@ std::string FileUtils::getWritablePath() const {
     if (writablePath_.empty()) writablePath_ = absoluteDirectory(defaultWritableDirectory());
     const std::string& dir = writablePath_;
     if (!makeDirectories(dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir))
-        log("cannot create the writable directory %s: %s", dir.c_str(), std::strerror(errno));
+        logWarning("cannot create the writable directory %s: %s", dir.c_str(), std::strerror(errno));
     return dir;
 }
 
@@ -149,7 +149,7 @@ std::string FileUtils::absoluteDirectory(const std::string& dir) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
     if (ec) {
-        log("cannot make %s absolute: %s", dir.c_str(), ec.message().c_str());
+        logWarning("cannot make %s absolute: %s", dir.c_str(), ec.message().c_str());
         return withSlash(dir);
     }
     return withSlash(absolute.lexically_normal().string());
@@ -171,7 +171,7 @@ std::optional<Value> FileUtils::getValueFromFile(const std::string& name) const 
     auto data = getDataFromFile(name);
     if (!data) return std::nullopt;
     auto value = plist::parse(*data);
-    if (!value) log("cannot parse the property list %s", name.c_str());
+    if (!value) logWarning("cannot parse the property list %s", name.c_str());
     return value;
 }
 
@@ -214,7 +214,7 @@ bool FileUtils::writeFileAtomically(const FileCalls& calls, const std::string& p
     std::string temp = path + ".tmp-XXXXXX";
     int fd = calls.createTemporary(temp);
     if (fd < 0) {
-        log("cannot create a temporary file beside %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot create a temporary file beside %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     struct stat old {};
@@ -226,24 +226,24 @@ bool FileUtils::writeFileAtomically(const FileCalls& calls, const std::string& p
         savedErrno = errno;
     }
     if (ok && keepBackup && !linkToBackup(calls, path))
-        log("cannot keep a backup of %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot keep a backup of %s: %s", path.c_str(), std::strerror(errno));
     if (ok && calls.rename(temp, path) != 0) {
         ok = false;
         savedErrno = errno;
     }
     if (!ok) {
         calls.unlink(temp);
-        log("cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
+        logWarning("cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
         return false;
     }
     // The rename is durable only once the directory entry is on disk.
     int dirFd = calls.openDirectory(dir);
     if (dirFd < 0) {
-        log("cannot open %s to sync it: %s", dir.c_str(), std::strerror(errno));
+        logWarning("cannot open %s to sync it: %s", dir.c_str(), std::strerror(errno));
         return false;
     }
     bool synced = calls.sync(dirFd) == 0 || errno == EINVAL || errno == ENOTSUP;
-    if (!synced) log("cannot sync %s: %s", dir.c_str(), std::strerror(errno));
+    if (!synced) logWarning("cannot sync %s: %s", dir.c_str(), std::strerror(errno));
     calls.close(dirFd);
     return synced;
 }
@@ -285,7 +285,7 @@ std::optional<std::string> FileUtils::readRegularFile(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        log("%s is not a regular file; not read", path.c_str());
+        logWarning("%s is not a regular file; not read", path.c_str());
         errno = EINVAL;
         return std::nullopt;
     }

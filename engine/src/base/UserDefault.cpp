@@ -84,7 +84,7 @@ ValueMap salvageEntries(std::string_view doc, const std::string& path) {
             value->asValueMap().begin()->second.getType() != Value::Type::Null) {
             kept.insert(*value->asValueMap().begin());
         } else {
-            log("stored setting %.*s in %s unreadable; dropped", static_cast<int>(key.size()), key.data(), path.c_str());
+            logWarning("stored setting %.*s in %s unreadable; dropped", static_cast<int>(key.size()), key.data(), path.c_str());
         }
         pos = valueEnd;
     }
@@ -125,7 +125,7 @@ UserDefault::UserDefault(std::string filePath) : path_(std::move(filePath)) {
     }
     values_ = salvageEntries(*data, path_);
     auto aside = FileUtils::moveAside(path_, timeNow());
-    log("stored settings %s unreadable; %zu entries kept, the file %s", path_.c_str(), values_.size(),
+    logWarning("stored settings %s unreadable; %zu entries kept, the file %s", path_.c_str(), values_.size(),
         movedAsideText(aside).c_str());
     // With the file aside the kept entries live only here until the next flush; written now
     // they outlast a start that never flushes. If that fails, the file goes back to be read
@@ -164,12 +164,12 @@ bool UserDefault::hasKey(const std::string& key) const { return values_.count(ke
 
 bool UserDefault::flush() {
     if (FileUtils::isObstacle(path_)) {
-        log("stored settings %s is not a file; %s", path_.c_str(),
+        logWarning("stored settings %s is not a file; %s", path_.c_str(),
             movedAsideText(FileUtils::moveAside(path_, timeNow())).c_str());
     }
     const std::string xml = plist::toXml(Value(values_));
     if (!xml.empty() && FileUtils::writeFileAtomically(path_, xml)) return true;
-    log("stored settings not written to %s", path_.c_str());
+    logWarning("stored settings not written to %s", path_.c_str());
     return false;
 }
 

@@ -146,14 +146,14 @@ bool canReceive(const EventListener& l) {
 }
 }  // namespace
 
-void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location) {
+bool EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location) {
     auto tit = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.getId() == id; });
     if (code == EventTouch::Code::Began) {
         if (tit != touches_.end()) touches_.erase(tit);
         touches_.emplace_back(id, location);
         tit = touches_.end() - 1;
     } else if (tit == touches_.end()) {
-        return;  // no began seen for this finger
+        return false;  // no began seen for this finger
     } else {
         tit->moveTo(location);
     }
@@ -161,12 +161,14 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location
     if (code == EventTouch::Code::Ended || code == EventTouch::Code::Cancelled) touches_.erase(tit);
 
     EventTouch event(code);
+    bool taken = false;
     auto listeners = orderedListeners(EventListener::Type::TouchOneByOne);
     for (auto& base : listeners) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
         if (code == EventTouch::Code::Began) {
             if (!canReceive(*l) || !l->onTouchBegan) continue;
             if (l->onTouchBegan(&touch, &event)) {
+                taken = true;
                 l->claimed_.insert(id);
                 if (l->swallow_) break;
             }
@@ -181,10 +183,11 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location
         }
         if (event.isStopped()) break;
     }
+    return taken;
 }
 
-void EventDispatcher::touchBegan(int id, Vec2 p) {
-    if (touchEnabled_) dispatchTouch(EventTouch::Code::Began, id, p);
+bool EventDispatcher::touchBegan(int id, Vec2 p) {
+    return touchEnabled_ && dispatchTouch(EventTouch::Code::Began, id, p);
 }
 void EventDispatcher::touchMoved(int id, Vec2 p) { dispatchTouch(EventTouch::Code::Moved, id, p); }
 void EventDispatcher::touchEnded(int id, Vec2 p) { dispatchTouch(EventTouch::Code::Ended, id, p); }

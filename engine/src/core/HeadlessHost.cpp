@@ -65,20 +65,21 @@ void HeadlessHost::wait(double seconds) {
     frames(static_cast<int>(std::llround(seconds * options_.framesPerSecond)));
 }
 
-void HeadlessHost::touchDown(Vec2 p) { Director::getInstance()->getEventDispatcher().touchBegan(kFinger, p); }
+bool HeadlessHost::touchDown(Vec2 p) { return Director::getInstance()->getEventDispatcher().touchBegan(kFinger, p); }
 void HeadlessHost::touchMove(Vec2 p) { Director::getInstance()->getEventDispatcher().touchMoved(kFinger, p); }
 void HeadlessHost::touchUp(Vec2 p) { Director::getInstance()->getEventDispatcher().touchEnded(kFinger, p); }
 
-void HeadlessHost::tap(Vec2 p) {
-    touchDown(p);
+bool HeadlessHost::tap(Vec2 p) {
+    bool taken = touchDown(p);
     frames(1);
     touchUp(p);
     frames(1);
+    return taken;
 }
 
-void HeadlessHost::swipe(Vec2 from, Vec2 to, double seconds) {
+bool HeadlessHost::swipe(Vec2 from, Vec2 to, double seconds) {
     int steps = std::max(1, static_cast<int>(std::llround(seconds * options_.framesPerSecond)));
-    touchDown(from);
+    bool taken = touchDown(from);
     frames(1);
     for (int i = 1; i <= steps; ++i) {
         float t = float(i) / float(steps);
@@ -87,6 +88,7 @@ void HeadlessHost::swipe(Vec2 from, Vec2 to, double seconds) {
     }
     touchUp(to);
     frames(1);
+    return taken;
 }
 
 void HeadlessHost::keyBack() {
@@ -138,12 +140,13 @@ bool HeadlessHost::runCommand(const std::string& raw, std::ostream& out, std::st
         frames(static_cast<int>(v[0]));
     } else if (cmd == "tap") {
         if (!needNumbers(2, v)) return error = "tap takes X Y", false;
-        tap({float(v[0]), float(v[1])});
+        if (!tap({float(v[0]), float(v[1])}) && options_.strict) return error = "tap reached no listener", false;
     } else if (cmd == "swipe") {
         if (!needNumbers(4, v, 1)) return error = "swipe takes X1 Y1 X2 Y2 [SECONDS]", false;
         double seconds = v.size() == 5 ? v[4] : 0.25;
         if (seconds < 0) return error = "swipe SECONDS must be >= 0", false;
-        swipe({float(v[0]), float(v[1])}, {float(v[2]), float(v[3])}, seconds);
+        if (!swipe({float(v[0]), float(v[1])}, {float(v[2]), float(v[3])}, seconds) && options_.strict)
+            return error = "swipe reached no listener", false;
     } else if (cmd == "key") {
         std::string what, extra;
         if (!(in >> what) || what != "back" || (in >> extra)) return error = "key takes: back", false;

@@ -19,6 +19,13 @@ float number(const ValueMap& m, const char* key, float fallback = 0) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// A whole number from the file, held inside int's range before it is converted: a float beyond
+// it would make the conversion undefined.
+int wholeNumber(const ValueMap& m, const char* key, int fallback = 0) {
+    constexpr float kLimit = 1e9f;
+    return int(std::clamp(number(m, key, float(fallback)), -kLimit, kLimit));
+}
+
 Color4F colour(const ValueMap& m, const std::string& prefix) {
     return {number(m, (prefix + "Red").c_str()), number(m, (prefix + "Green").c_str()),
             number(m, (prefix + "Blue").c_str()), number(m, (prefix + "Alpha").c_str())};
@@ -40,8 +47,8 @@ bool ParticleConfig::read(const ValueMap& m, std::string& error) {
         error = "not a particle list (no maxParticles or particleLifespan)";
         return false;
     }
-    mode = int(number(m, "emitterType")) == 1 ? Mode::Radius : Mode::Gravity;
-    maxParticles = std::clamp(int(number(m, "maxParticles")), 0, kParticleLimit);
+    mode = wholeNumber(m, "emitterType") == 1 ? Mode::Radius : Mode::Gravity;
+    maxParticles = std::clamp(wholeNumber(m, "maxParticles"), 0, kParticleLimit);
     duration = number(m, "duration", -1);
     life = std::max(0.f, number(m, "particleLifespan"));
     lifeVar = number(m, "particleLifespanVariance");
@@ -75,7 +82,7 @@ bool ParticleConfig::read(const ValueMap& m, std::string& error) {
     endRadiusVar = number(m, "minRadiusVariance");
     rotatePerSecond = number(m, "rotatePerSecond");
     rotatePerSecondVar = number(m, "rotatePerSecondVariance");
-    blend = blendOf(int(number(m, "blendFuncSource", 770)), int(number(m, "blendFuncDestination", 771)));
+    blend = blendOf(wholeNumber(m, "blendFuncSource", 770), wholeNumber(m, "blendFuncDestination", 771));
     if (auto it = m.find("textureFileName"); it != m.end()) textureFile = it->second.asString();
     return true;
 }
@@ -85,7 +92,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     ParticleConfig config;
     std::string error = "missing or unreadable";
     if (!value || value->getType() != Value::Type::Map || !config.read(value->asValueMap(), error)) {
-        log("particle file %s: %s", plistFile.c_str(), error.c_str());
+        logWarning("particle file %s: %s", plistFile.c_str(), error.c_str());
         return nullptr;
     }
     return makeRef<ParticleSystem>(config, plistFile);

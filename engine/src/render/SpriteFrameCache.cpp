@@ -52,14 +52,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     auto* director = Director::getInstance();
     auto root = director->getFileUtils().getValueFromFile(plistName);
     if (!root || root->getType() != Value::Type::Map) {
-        log("sprite sheet not found or unreadable: %s", plistName.c_str());
+        logWarning("sprite sheet not found or unreadable: %s", plistName.c_str());
         return false;
     }
     const ValueMap& sheet = root->asValueMap();
     auto framesIt = sheet.find("frames");
     auto metaIt = sheet.find("metadata");
     if (framesIt == sheet.end() || framesIt->second.getType() != Value::Type::Map) {
-        log("sprite sheet has no frames: %s", plistName.c_str());
+        logWarning("sprite sheet has no frames: %s", plistName.c_str());
         return false;
     }
     std::string textureName;
@@ -75,7 +75,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
     RefPtr<Texture> texture = director->getTextureCache().addImage(textureName);
     if (!texture) {
-        log("sprite sheet %s: its texture %s is missing", plistName.c_str(), textureName.c_str());
+        logWarning("sprite sheet %s: its texture %s is missing", plistName.c_str(), textureName.c_str());
         return false;
     }
     const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
@@ -107,7 +107,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         if (ok) ok = rect.origin.x >= 0 && rect.origin.y >= 0 && rect.origin.x + usedW <= texW &&
                      rect.origin.y + usedH <= texH;
         if (!ok) {
-            log("sprite sheet %s: frame %s is malformed or outside its texture", plistName.c_str(), name.c_str());
+            logWarning("sprite sheet %s: frame %s is malformed or outside its texture", plistName.c_str(), name.c_str());
             continue;
         }
         auto frame = SpriteFrame::create(texture.get(), rect, rotated, offset, source);

@@ -79,13 +79,13 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
     auto& files = Director::getInstance()->getFileUtils();
     auto bytes = name.empty() ? std::nullopt : files.getDataFromFile(name);
     if (!bytes) {
-        log("picture not found: %s", name.c_str());
+        logWarning("picture not found: %s", name.c_str());
         return nullptr;
     }
     std::string error;
     RefPtr<Texture> texture = decode(name, *bytes, error);
     if (!texture) {
-        log("picture cannot be loaded: %s (%s)", name.c_str(), error.c_str());
+        logWarning("picture cannot be loaded: %s (%s)", name.c_str(), error.c_str());
         return nullptr;
     }
     texture->setPath(name);

@@ -7,7 +7,7 @@ namespace engine {
 
 FontCache::FontCache() {
     ready_ = TTF_Init() == 0;
-    if (!ready_) log("fonts unavailable: %s", TTF_GetError());
+    if (!ready_) logWarning("fonts unavailable: %s", TTF_GetError());
 }
 
 FontCache::~FontCache() {
@@ -23,7 +23,7 @@ TTF_Font* FontCache::getFont(const std::string& fontFile, int size, int outline)
     std::string full = Director::getInstance()->getFileUtils().fullPathForFilename(fontFile);
     TTF_Font* font = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), size);
     if (!font) {
-        log("font cannot be opened: %s%s", fontFile.c_str(), full.empty() ? " (not found)" : "");
+        logWarning("font cannot be opened: %s%s", fontFile.c_str(), full.empty() ? " (not found)" : "");
         failed_.insert(fontFile);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 //   assetgen voices        --girls DIR --out DIR --cache DIR [--jobs N]
 //   assetgen contact-sheet --manifest M --in DIR --out DIR
 //   assetgen sound-table   --manifest M --girls DIR --in DIR --doc FILE
+//   assetgen icons         --picture PNG --out DIR --name NAME --sizes 16,32,...
 #include <pango/pangocairo.h>
 
 #include <atomic>
@@ -12,11 +13,13 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "Canvas.h"
 #include "ContactSheet.h"
 #include "Files.h"
+#include "Icons.h"
 #include "Manifest.h"
 #include "Recipes.h"
 #include "Sheet.h"
@@ -154,11 +157,19 @@ int contact(const std::map<std::string, std::string>& o) {
     return 0;
 }
 
+int icons(const std::map<std::string, std::string>& o) {
+    std::vector<int> sizes;
+    std::istringstream list(need(o, "sizes"));
+    for (std::string size; std::getline(list, size, ',');) sizes.push_back(std::stoi(size));
+    writeIcons(need(o, "picture"), need(o, "out"), need(o, "name"), sizes);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: assetgen pictures|sounds|voices|contact-sheet|sound-table --option value ...\n";
+        std::cerr << "usage: assetgen pictures|sounds|voices|contact-sheet|sound-table|icons --option value ...\n";
         return 2;
     }
     try {
@@ -169,6 +180,7 @@ int main(int argc, char** argv) {
         if (cmd == "voices") return voices(o);
         if (cmd == "contact-sheet") return contact(o);
         if (cmd == "sound-table") return soundTable(o);
+        if (cmd == "icons") return icons(o);
         std::cerr << "unknown command " << cmd << "\n";
         return 2;
     } catch (const std::exception& e) {
