@@ -61,21 +61,23 @@ def steps(seconds, width, height):
         t += 0.2
 
 def window(seconds, work, cmd):
-    proc, ms, wid = launch_window("Beef Bowl Days", cmd, window_env())
-    time.sleep(2)
-    geo = xdotool("getwindowgeometry", "--shell", wid)
-    size = dict(line.split("=") for line in geo.splitlines())
-    w, h = int(size["WIDTH"]), int(size["HEIGHT"])
-    deadline = time.monotonic() + seconds
-    for step in steps(seconds, w, h):
-        if time.monotonic() > deadline or proc.poll() is not None:
-            break
-        if step[0] == "back":
-            xdotool("key", "--window", wid, "Escape")
-        else:
-            xdotool("mousemove", "--window", wid, str(int(step[1])), str(int(step[2])), "click", "1")
-        time.sleep(0.2)
-    print(json.dumps({"peak_rss_mib": peak_rss_mib(close(proc, wid)), "start_ms": ms}))
+    """The back key on the title screen ends the game, as on a phone: it is started again."""
+    peak, deadline = 0.0, time.monotonic() + seconds
+    walk = steps(float("inf"), 1, 1)
+    while time.monotonic() < deadline:
+        proc, _, wid = launch_window("Beef Bowl Days", cmd, window_env())
+        time.sleep(2)
+        size = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", wid).splitlines())
+        w, h = int(size["WIDTH"]), int(size["HEIGHT"])
+        while time.monotonic() < deadline and proc.poll() is None:
+            step = next(walk)
+            if step[0] == "back":
+                xdotool("key", "--window", wid, "Escape")
+            else:
+                xdotool("mousemove", "--window", wid, str(int(step[1] * w)), str(int(step[2] * h)), "click", "1")
+            time.sleep(0.2)
+        peak = max(peak, peak_rss_mib(close(proc, wid) if proc.poll() is None else proc.communicate()[1]))
+    print(json.dumps({"peak_rss_mib": peak}))
 
 def headless(seconds, work, cmd):
     script = os.path.join(work, "play.txt")
