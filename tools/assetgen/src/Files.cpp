@@ -96,4 +96,23 @@ void parallelFor(int jobs, size_t count, const std::function<void(size_t)>& work
     if (failure) std::rethrow_exception(failure);
 }
 
+std::vector<std::string> keepOnly(const std::string& listFile, const std::string& folder,
+                                  const std::set<std::string>& now) {
+    std::vector<uint8_t> old = readFile(listFile);
+    std::string previous(old.begin(), old.end()), list;
+    std::vector<std::string> removed;
+    for (size_t p = 0, e; p < previous.size(); p = e + 1) {
+        e = previous.find('\n', p);
+        if (e == std::string::npos) e = previous.size();
+        std::string name = previous.substr(p, e - p);
+        if (!name.empty() && !now.count(name) && std::filesystem::remove(folder + "/" + name))
+            removed.push_back(name);
+    }
+    for (const auto& name : now) list += name + "\n";
+    std::filesystem::path parent = std::filesystem::path(listFile).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    writeIfChanged(listFile, list);
+    return removed;
+}
+
 }  // namespace assetgen

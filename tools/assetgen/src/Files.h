@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ std::string hex(uint64_t v);
 // Runs a shell command; throws with the command on failure.
 void run(const std::string& command);
 std::string shellQuote(const std::string& s);
+// Keeps the generated files of a folder to exactly `now`: removes those the list file of the
+// last run named and `now` does not, then writes `now` as the new list. Returns the removed.
+std::vector<std::string> keepOnly(const std::string& listFile, const std::string& folder,
+                                  const std::set<std::string>& now);
 // Calls work(i) for i in [0, count) on up to `jobs` threads; rethrows the first failure.
 void parallelFor(int jobs, size_t count, const std::function<void(size_t)>& work);
 

@@ -216,18 +216,7 @@ int makeGirlVoices(const std::string& girlDir, const SoundContext& ctx) {
             ++made;
     });
     // voices of talks that no longer exist are removed, so the pack holds exactly what the talks name
-    std::string listFile = ctx.cacheDir + "/girl_voices.list";
-    std::vector<uint8_t> old = readFile(listFile);
-    std::string previous(old.begin(), old.end()), now;
-    for (size_t p = 0, e; p < previous.size(); p = e + 1) {
-        e = previous.find('\n', p);
-        if (e == std::string::npos) e = previous.size();
-        std::string name = previous.substr(p, e - p);
-        if (!name.empty() && !seen.count(name)) std::filesystem::remove(ctx.outDir + "/voice/" + name);
-    }
-    for (auto& s : seen) now += s + "\n";
-    std::filesystem::create_directories(ctx.cacheDir);
-    writeIfChanged(listFile, now);
+    keepOnly(ctx.cacheDir + "/girl_voices.list", ctx.outDir + "/voice", seen);
     return made;
 }
 

@@ -102,17 +102,7 @@ int pictures(const std::map<std::string, std::string>& o) {
         std::set<std::string> now;
         for (const Entry* e : pics) now.insert(e->path);
         for (auto& s : sheetFiles) now.insert(s);
-        std::vector<uint8_t> old = readFile(record);
-        std::string previous(old.begin(), old.end()), list;
-        for (size_t p = 0, e; p < previous.size(); p = e + 1) {
-            e = previous.find('\n', p);
-            if (e == std::string::npos) e = previous.size();
-            std::string name = previous.substr(p, e - p);
-            if (!name.empty() && !now.count(name) && std::filesystem::remove(out + "/" + name))
-                std::cout << "removed " << name << "\n";
-        }
-        for (auto& s : now) list += s + "\n";
-        writeIfChanged(record, list);
+        for (const std::string& name : keepOnly(record, out, now)) std::cout << "removed " << name << "\n";
     }
     std::cout << "pictures: " << pics.size() << " in the manifest, " << written << " written, " << frames.size()
               << " sheet frames\n";
