@@ -9,6 +9,9 @@ namespace engine {
 bool isValidUtf8(std::string_view text);
 // Valid UTF-8 without NUL: what the Java host's string conversion accepts.
 bool isHostSafeText(std::string_view text);
+// Reads the code point at text[i] and moves i past it; false, leaving i, where no valid
+// sequence starts.
+bool nextCodePoint(std::string_view text, size_t& i, char32_t& cp);
 // The text with every invalid sequence replaced by U+FFFD.
 std::string toValidUtf8(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "PlistScan.h"
+#include "engine/Utf8.h"
 
 namespace engine::plist {
 
@@ -112,24 +113,6 @@ std::optional<Value> fromNode(plist_t node, int depth, detail::ScanCursor& scann
         default:
             return std::nullopt;
     }
-}
-
-// One code point of UTF-8 at text[i]; false for an invalid or overlong sequence or a
-// surrogate.
-bool nextCodePoint(std::string_view text, size_t& i, char32_t& cp) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned lead = byte(i);
-    size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
-    if (extra == 4 || text.size() - i <= extra) return false;
-    cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
-    return true;
 }
 
 // Whether the tree can be written: every text writable, no deeper than the reader accepts.

@@ -31,6 +31,16 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+bool nextCodePoint(std::string_view text, size_t& i, char32_t& cp) {
+    size_t n = sequenceLength(text, i);
+    if (n == 0) return false;
+    constexpr uint8_t kLeadBits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    cp = uint8_t(text[i]) & kLeadBits[n];
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (uint8_t(text[i + k]) & 0x3f);
+    i += n;
+    return true;
+}
+
 bool isHostSafeText(std::string_view text) {
     return text.find('\0') == std::string_view::npos && isValidUtf8(text);
 }
