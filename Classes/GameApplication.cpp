@@ -22,16 +22,16 @@ void GameApplication::initGLContextAttrs() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
-    if (!director->getOpenGLView()) {
+    if (!director->getDisplayView()) {
         // Hosts without a window of their own (the window runner installs its view first).
-        director->setOpenGLView(new engine::View(engine::Size(kDesignWidth, kDesignHeight)));
+        director->setDisplayView(new engine::View(engine::Size(kDesignWidth, kDesignHeight)));
     }
 
     DataManager::getInstance()->load();
     DataManager::getInstance()->setSaveFailureHandler(&SaveNotice::showOnRunningScene);
 
     director->setAnimationInterval(1.0 / 60);
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+    director->getDisplayView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                       engine::ResolutionPolicy::ShowAll);
 
     director->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");

@@ -31,7 +31,7 @@ public:
         d->setClock(std::move(clock));
         d->getRandom().seed(7);
         d->setLogSink([](const std::string&) {});
-        d->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+        d->setDisplayView(new engine::View(engine::Size(640, 1136)));
         d->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES});
         std::string pattern = (std::filesystem::temp_directory_path() / "beefbowl-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) dir_ = pattern + "/";

@@ -10,7 +10,7 @@ using namespace engine;
 static void BM_StepThousandSwayingNodes(benchmark::State& state) {
     Director::resetInstance();
     auto* d = Director::getInstance();
-    d->setOpenGLView(new View(Size(640, 1136)));
+    d->setDisplayView(new View(Size(640, 1136)));
     auto scene = Scene::create();
     d->runWithScene(scene.get());
     const int n = static_cast<int>(state.range(0));

@@ -15,7 +15,7 @@ void setUpEngine() {
     if (done) return;
     done = true;
     auto* d = engine::Director::getInstance();
-    d->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+    d->setDisplayView(new engine::View(engine::Size(640, 1136)));
     d->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES});
 }
 

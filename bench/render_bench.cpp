@@ -34,7 +34,7 @@ Bench& bench() {
     static Bench b;
     if (b.renderer) return b;
     auto* d = engine::Director::getInstance();
-    d->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+    d->setDisplayView(new engine::View(engine::Size(640, 1136)));
     d->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES});
     std::string error;
     b.renderer = engine::SdlRenderer::createOffscreen(640, 1136, error);

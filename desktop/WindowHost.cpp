@@ -68,7 +68,7 @@ bool WindowHost::open() {
     }
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (!director->getOpenGLView()) director->setOpenGLView(new engine::View(engine::Size(float(ww), float(wh))));
+    if (!director->getDisplayView()) director->setDisplayView(new engine::View(engine::Size(float(ww), float(wh))));
     return true;
 }
 
@@ -139,7 +139,7 @@ void WindowHost::showError(const std::string& text) {
 }
 
 void WindowHost::updateViewport() {
-    auto* view = engine::Director::getInstance()->getOpenGLView();
+    auto* view = engine::Director::getInstance()->getDisplayView();
     int ww, wh, pw, ph;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_->getSdlRenderer(), &pw, &ph);
@@ -167,7 +167,7 @@ void WindowHost::foreground() {
 void WindowHost::handleEvents() {
     auto* director = engine::Director::getInstance();
     auto& events = director->getEventDispatcher();
-    auto* view = director->getOpenGLView();
+    auto* view = director->getDisplayView();
     auto design = [&](int x, int y) { return view->frameToDesign(engine::Vec2(float(x), float(y))); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -61,7 +61,7 @@ inline engine::Director* freshEngine() {
     director->setClock(std::make_unique<engine::VirtualClock>(1767225600));
     director->getRandom().seed(7);
     director->setLogSink([](const std::string&) {});
-    director->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+    director->setDisplayView(new engine::View(engine::Size(640, 1136)));
     return director;
 }
 

@@ -53,7 +53,7 @@ class TestSceneApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         auto* d = Director::getInstance();
-        d->getOpenGLView()->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
+        d->getDisplayView()->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
         auto scene = Scene::create();
         auto bg = LayerColor::create(Color4B(40, 60, 90, 255));
         scene->addChild(bg.get(), -1);

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(LaunchTest, LaunchSetsUpDisplaySheetAndSoundThenShowsTheSplash) {
     launchGame();
-    auto* view = director()->getOpenGLView();
+    auto* view = director()->getDisplayView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getDesignResolutionSize(), engine::Size(640, 1136));
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);

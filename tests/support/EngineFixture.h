@@ -15,7 +15,7 @@ protected:
         clock = c.get();
         director->setClock(std::move(c));
         director->getRandom().seed(7);
-        director->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+        director->setDisplayView(new engine::View(engine::Size(640, 1136)));
         scene = engine::Scene::create();
         director->runWithScene(scene.get());
     }

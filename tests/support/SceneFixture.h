@@ -175,7 +175,7 @@ public:
         auto* d = engine::Director::getInstance();
         DataManager::getInstance()->load();
         d->setAnimationInterval(1.0 / 60);
-        d->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+        d->getDisplayView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The shared sheet, as the application object loads it before the first scene.
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
         d->runWithScene(factory_().get());

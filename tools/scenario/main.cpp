@@ -42,7 +42,7 @@ bool readText(const std::string& path, std::string& out) {
 bool setUpMeasuring(const std::vector<std::string>& resourceDirs) {
     auto* director = engine::Director::getInstance();
     director->setLogSink([](const std::string&) {});
-    director->setOpenGLView(new engine::View(engine::Size(640, 1136)));
+    director->setDisplayView(new engine::View(engine::Size(640, 1136)));
     std::vector<std::string> paths = resourceDirs;
     if (paths.empty()) paths.push_back(BEEFBOWL_GENERATED_RESOURCES);
     director->getFileUtils().setSearchPaths(paths);

@@ -32,8 +32,8 @@ public:
     ~Director();
 
     // --- display ---
-    View* getOpenGLView() const { return view_.get(); }
-    void setOpenGLView(View* view) { view_ = view; }
+    View* getDisplayView() const { return view_.get(); }
+    void setDisplayView(View* view) { view_ = view; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const;

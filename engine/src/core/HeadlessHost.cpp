@@ -39,7 +39,7 @@ bool HeadlessHost::launch() {
     if (options_.dataDir.empty()) options_.dataDir = makeTempDataDir();
     d->getFileUtils().setWritablePath(options_.dataDir);
     d->getFileUtils().setSearchPaths(options_.searchPaths);
-    if (!d->getOpenGLView()) d->setOpenGLView(new View(Size(640, 1136)));
+    if (!d->getDisplayView()) d->setDisplayView(new View(Size(640, 1136)));
     app_.initGLContextAttrs();
     launched_ = app_.applicationDidFinishLaunching();
     return launched_;
