@@ -125,6 +125,7 @@ public:
     static void feverEnded();
 
     // --- tutorial (GameTutorial.cpp) ---
+    // Runs the step of the current state (TutorialSteps), if it has one, and adds 1.
     void tutorial();
     void showTutorialWindow(const std::string& image);
 
@@ -150,6 +151,9 @@ protected:
     // so that none of them hides a seated customer's head.
     engine::Vec2 goalFramePosition() const;
     void openGirlScreen();
+    // One action of a tutorial step (the actions of TutorialSteps.h, in GameTutorial.cpp).
+    template <typename Action>
+    void runTutorialAction(const Action& action);
     // A label in the shop floor's font, white unless coloured afterwards.
     static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size);
 
