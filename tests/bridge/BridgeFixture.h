@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine (virtual clock) and data manager over a temporary writable directory,
-// the relay glue unregistered, the debug log captured. JniFixture adds the two activity
+// A fresh engine (virtual clock) and game singletons (the relay glue unregistered, no host
+// attached) over a temporary writable directory, the debug log captured. JniFixture adds the two activity
 // stand-ins in the test program's JVM, attached as the host.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "DataManager.h"
 #include "EngineFixture.h"
+#include "GameSingletons.h"
 #include "JavaVm.h"
 #include "JniHost.h"
 #include "Kivmanager.h"
@@ -24,7 +25,7 @@ class BridgeFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DataManager::destroyInstance();
+        resetGameSingletons();
         std::string pattern = (std::filesystem::temp_directory_path() / "beefbowl-bridge-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dataDir = pattern + "/";
@@ -32,14 +33,10 @@ protected:
         director->getFileUtils().addSearchPath(BEEFBOWL_GENERATED_RESOURCES);
         director->getFileUtils().addSearchPath(BEEFBOWL_SOURCE_RESOURCES);
         director->setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        initKivmanager(nullptr);
-        Kivmanager::getInstance()->setBackgroundHandler(nullptr);
     }
 
     void TearDown() override {
-        initKivmanager(nullptr);
-        Kivmanager::getInstance()->setBackgroundHandler(nullptr);
-        DataManager::destroyInstance();
+        resetGameSingletons();
         EngineFixture::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -88,10 +85,6 @@ protected:
         JniHost::getInstance()->attach(javavm::vm());
         takeHostCalls();
         takeRelayCommands();
-    }
-    void TearDown() override {
-        JniHost::getInstance()->detach();
-        BridgeFixture::TearDown();
     }
 
     std::string takeHostCalls() { return javavm::callString(kHostStandIn, "takeCalls"); }

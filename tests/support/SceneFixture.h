@@ -1,5 +1,5 @@
 #pragma once
-// Headless end-to-end fixture for the game's screens: a fresh engine and data manager, a
+// Headless end-to-end fixture for the game's screens: a fresh engine and game singletons, a
 // temporary writable directory, a save written before launch, and the headless host on a
 // virtual clock (60 frames a second, fixed seed, local time UTC+9).
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "GameApplication.h"
+#include "GameSingletons.h"
 #include "engine/Director.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Plist.h"
@@ -31,8 +32,7 @@ protected:
 
     void SetUp() override {
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
@@ -44,8 +44,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -102,8 +101,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         logLines.clear();
         launchGame(startTime);
     }

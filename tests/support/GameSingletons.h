@@ -1,0 +1,24 @@
+#pragma once
+// The one place that knows every singleton of the game and puts each back to its state
+// before first use, so no test sees what another left behind. Every fixture of a test
+// program that reaches the game calls it in SetUp and TearDown (and wherever a test plays a
+// new start of the process). The engine's Director is reset by the fixtures themselves.
+//
+// DataManager and AudioManager are dropped and built afresh on next use; Kivmanager (the
+// relay) goes back to its defaults and leaves the glue; ZorbAdManager (house ads) is dropped;
+// JniHost detaches from any JavaVM and forgets its ad modules, so HostBridge::current() is
+// the desktop host again. DesktopHost keeps no state of its own (its stand-in video lives in
+// the running scene).
+#include "AudioManager.h"
+#include "DataManager.h"
+#include "JniHost.h"
+#include "Kivmanager.h"
+#include "ZorbAdManager.h"
+
+inline void resetGameSingletons() {
+    DataManager::destroyInstance();
+    AudioManager::destroyInstance();
+    Kivmanager::resetInstance();
+    ZorbAdManager::destroyInstance();
+    JniHost::resetInstance();
+}
