@@ -92,8 +92,8 @@ Value toValue(const std::vector<T>& list) {
 // on hand, the deposit, the dish levels, the tutorial's end and the girl's level. A save in
 // which one of them does not read is damaged as a whole (its backup is played instead).
 // Everything else is optional: records, counters, the shop's moment-to-moment state.
-const std::vector<SaveField>& SaveFields::table() {
-    static const std::vector<SaveField> kTable = {
+std::span<const SaveField> SaveFields::table() {
+    static constexpr SaveField kTable[] = {
         {"_coinNum", &DM::coinNum_, kRequired},
         {"_totalCoinNum", &DM::totalCoinNum_, kOptional},
         {"_maxCoinNum", &DM::maxCoinNum_, kOptional},
@@ -130,7 +130,7 @@ const std::vector<SaveField>& SaveFields::table() {
 }
 
 const SaveField& SaveFields::field(std::string_view key) {
-    const auto& fields = table();
+    const auto fields = table();
     auto it = std::find_if(fields.begin(), fields.end(), [&](const SaveField& f) { return f.key == key; });
     if (it == fields.end()) std::abort();  // a key the table does not describe: a fault of the code
     return *it;

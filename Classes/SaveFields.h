@@ -7,6 +7,7 @@
 // ignored where it names something that does not exist. Each says so in a log line naming
 // the key.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -30,7 +31,7 @@ struct SaveField {
 
     // The kind follows from the member's type.
     template <typename T>
-    SaveField(std::string_view name, T DataManager::*field, bool isRequired, int64_t lowest = 0, int64_t highest = 0,
+    constexpr SaveField(std::string_view name, T DataManager::*field, bool isRequired, int64_t lowest = 0, int64_t highest = 0,
               OutOfRange beyond = OutOfRange::Clamp)
         : key(name), member(field), kind(kindOf<T>()), required(isRequired), min(lowest), max(highest), outOfRange(beyond) {}
 
@@ -55,7 +56,8 @@ private:
 
 class SaveFields {
 public:
-    static const std::vector<SaveField>& table();
+    // Constant data, never destroyed: a save at the end of the process still has it.
+    static std::span<const SaveField> table();
     static const SaveField& field(std::string_view key);
     // Every required field the save holds reads; absent fields are no damage.
     static bool readsCleanly(const engine::ValueMap& save);
