@@ -12,7 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
 #include "engine/Sprite.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/UserDefault.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "sdl/SdlBackend.h"
 
 class SceneFixture : public ::testing::Test {
 public:
@@ -31,6 +32,7 @@ protected:
 
     void SetUp() override {
         engine::Director::resetInstance();
+        engine::installSdlBackend(*engine::Director::getInstance());
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
