@@ -43,4 +43,6 @@ function(beefbowl_add_sdl_probe_test game)
     -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPROBES=${names} -P ${probe_dir}/RunProbes.cmake)
   # It runs the build tool in this build folder: never beside another test that does.
   set_tests_properties(game_cannot_reach_sdl PROPERTIES RESOURCE_LOCK build_folder)
+  add_test(NAME engine_headers_name_no_sdl COMMAND ${CMAKE_COMMAND}
+    -DHEADERS=${PROJECT_SOURCE_DIR}/engine/include -P ${probe_dir}/NoSdlNames.cmake)
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "GameApplication.h"
 #include "JniHost.h"
+#include "engine/Director.h"
 #include "sdl/SdlBackend.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
