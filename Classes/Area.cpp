@@ -8,7 +8,6 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "Game.h"
 #include "Money.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
@@ -41,11 +40,15 @@ engine::RefPtr<engine::Label> Area::makeLabel(const std::string& text, float siz
 
 std::string Area::storyFile(int i) { return Utils::withNumber("claimplist/_menu_%02d.plist", i - 1); }
 
+engine::RefPtr<Area> Area::create(ShopFloorCalls shopFloor) {
+    engine::RefPtr<Area> area(new Area());
+    area->shopFloor_ = std::move(shopFloor);
+    if (!area->init()) return nullptr;
+    return area;
+}
+
 bool Area::init() {
     if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, 150))) return false;
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     data_ = DataManager::getInstance();
 
     auto list = engine::Layer::create();
@@ -325,7 +328,7 @@ bool Area::rowButtonShows(const engine::Node* button) const {
     const engine::Rect a = worldRect(button);
     if (!a.intersectsRect(worldRect(hit))) return false;
 
-    const engine::Node* footer = shopFloor() ? shopFloor()->getChildByTag(Game::kTagFooter) : nullptr;
+    const engine::Node* footer = shopFloor() ? shopFloor()->getChildByTag(UI::kTagFooter) : nullptr;
     const engine::Node* footerBg = footer ? footer->getChildByTag(UI::kTagUiBg) : nullptr;
     if (!footerBg) return true;
     engine::Rect c = worldRect(footerBg);

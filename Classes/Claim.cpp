@@ -52,10 +52,6 @@ bool capBalloonTexts(ValueVector& steps) {
 
 bool Claim::init() {
     if (!LayerColor::init(Color4B(0, 0, 0, 200))) return false;
-    auto* director = Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
 
     auto listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -64,7 +60,7 @@ bool Claim::init() {
         story();
         return true;
     };
-    auto& events = director->getEventDispatcher();
+    auto& events = Director::getInstance()->getEventDispatcher();
     events.addEventListenerWithSceneGraphPriority(listener.get(), this);
     events.setPriority(listener.get(), -1);
 

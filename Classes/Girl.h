@@ -7,6 +7,7 @@
 #include "Talk.h"
 #include "engine/Event.h"
 #include "engine/EventListener.h"
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -20,7 +21,7 @@ class Sprite;
 
 class DataManager;
 
-class Girl : public engine::Layer {
+class Girl : public GameScreen {
 public:
     enum Tag {
         kTagStripe = 0,
@@ -59,7 +60,6 @@ public:
     static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
     static constexpr const char* kRewardEvent = "BDOK";
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Girl> create() { return engine::makeRef<Girl>(); }
     bool init() override;
     const char* typeName() const override { return "Girl"; }
@@ -89,11 +89,8 @@ public:
     float getCountdownElapsed() const { return countdownElapsed_; }
 
 private:
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
-    float top() const { return visibleSize_.height + visibleOrigin_.y; }
 
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onBackKey() override;
     void onPresentTouch(int type, int index);
     bool presentShows(const engine::Node* button) const;
     void give(engine::Node* window, int index);
@@ -104,9 +101,6 @@ private:
     static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0);
     static void closeWindow(engine::Node* window);
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
     bool lvUpFlg_ = false;
     DataManager* data_ = nullptr;
     float talkTimer_ = 0;

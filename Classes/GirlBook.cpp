@@ -6,7 +6,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "Girl.h"
+#include "ScreenRouter.h"
 #include "Modal.h"
 #include "UI.h"
 #include "engine/ActionInstant.h"
@@ -40,34 +40,17 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& file, engine
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> GirlBook::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = GirlBook::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
 bool GirlBook::init() {
-    if (!engine::Layer::init()) return false;
+    if (!GameScreen::init()) return false;
 
     engine::log("Girlbook");
     data_ = DataManager::getInstance();
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     engine::log("visible %.0f x %.0f, window %.0f x %.0f, origin %.0f, %.0f", visibleSize_.width, visibleSize_.height,
                 winSize_.width, winSize_.height, visibleOrigin_.x, visibleOrigin_.y);
 
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+    listenForKeys();
 
-    if (auto footer = UI::create()) {
-        footer->showGirlBtn();
-        addChild(footer.get(), kTagFooter, kTagFooter);
-    }
+    addFooter(UI::kSceneGirl);
 
     showBg();
 
@@ -86,12 +69,10 @@ bool GirlBook::init() {
 }
 
 void GirlBook::backToGirl() {
-    if (auto scene = Girl::createScene()) engine::Director::getInstance()->replaceScene(scene.get());
+    ScreenRouter::getInstance()->go(ScreenName::Girl);
 }
 
-void GirlBook::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
-    if (key == engine::KeyCode::Back) backToGirl();
-}
+void GirlBook::onBackKey() { backToGirl(); }
 
 void GirlBook::showBg() {
     if (auto heart = engine::Sprite::create("girlbook/sp_girl_heartbg.png")) {

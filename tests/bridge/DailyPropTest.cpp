@@ -39,7 +39,7 @@ protected:
         writeSave(save);
         launchScene([] {
             Kivmanager::getInstance()->initJni();
-            return Game::createScene();
+            return GameScreen::createScene<Game>();
         });
         host->frames(2);
     }
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(settings.flush());
     }
     void reenterShopFloor() {
-        director()->replaceScene(Game::createScene().get());
+        director()->replaceScene(GameScreen::createScene<Game>().get());
         host->frames(2);
     }
 

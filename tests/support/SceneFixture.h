@@ -12,6 +12,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "GameApplication.h"
+#include "ScreenRouter.h"
 #include "engine/Director.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Plist.h"
@@ -46,6 +47,7 @@ protected:
         engine::Director::resetInstance();
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
+        ScreenRouter::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -178,6 +180,8 @@ public:
         d->getDisplayView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The shared sheet, as the application object loads it before the first scene.
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
+        // The screens reach one another by name, as in the game.
+        GameApplication::wireScreens(*ScreenRouter::getInstance());
         d->runWithScene(factory_().get());
         return true;
     }
