@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
 #include "Money.h"
 #include "UI.h"
@@ -255,10 +256,7 @@ void Area::showPlusBtn(int i) {
     auto plus = engine::Button::create("area/main_area_menu_plus.png");
     if (!plus) return;
     plus->setPosition({visibleSize_.width + visibleOrigin_.x - 87, rowTop(i) - 65});
-    plus->setSwallowTouches(false);
-    plus->addTouchEventListener([this, i](engine::Button* sender, engine::Button::TouchEventType type) {
-        onRowButton(sender, static_cast<int>(type), i, false);
-    });
+    ScrollTap::attach(plus.get(), [this, i] { onRowTapped(i, false); });
     list->addChild(plus.get(), kTagPlus + i, kTagPlus + i);
 }
 
@@ -280,25 +278,14 @@ void Area::showBlind(engine::Node* list, engine::Vec2 position, int i) {
     }
     if (auto button = engine::Button::create("area/main_area_secret_1.png")) {
         button->setPosition({0, -67});
-        button->setSwallowTouches(false);
-        button->addTouchEventListener([this, i](engine::Button* sender, engine::Button::TouchEventType type) {
-            onRowButton(sender, static_cast<int>(type), i, true);
-        });
+        ScrollTap::attach(button.get(), [this, i] { onRowTapped(i, true); });
         shutter->addChild(button.get(), kTagBlindButton + i, kTagBlindButton + i);
         button->setName(blindButtonName(i));
     }
     list->addChild(shutter.get(), kTagBlind + i, kTagBlind + i);
 }
 
-void Area::onRowButton(engine::Button* /*button*/, int type, int i, bool shutter) {
-    auto* view = getScrollView();
-    if (!view) return;
-    const auto event = static_cast<engine::Button::TouchEventType>(type);
-    if (event == engine::Button::TouchEventType::Began) {
-        scrollTap_.begin(view);
-        return;
-    }
-    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
+void Area::onRowTapped(int i, bool shutter) {
 
     if (!data_->getTutorialEndFlg()) {
         const int state = data_->getTutorialState();

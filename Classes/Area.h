@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ScreenGeometry.h"
-#include "ScrollTap.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 
@@ -97,9 +96,9 @@ private:
     float panelHeight() const { return getContentSize().height; }
 
     void onToggle();
-    // Touch handler of the shutter buttons and plus buttons: a tap (not a drag) on a row that
-    // shows in the list window, above the footer, opens the dish window.
-    void onRowButton(engine::Button* button, int type, int i, bool shutter);
+    // A tap on a shutter or plus button: on a row that shows in the list window, above the
+    // footer, it opens the dish window.
+    void onRowTapped(int i, bool shutter);
     bool rowButtonShows(const engine::Node* button) const;
     void onOpen(engine::Node* window, int i);
     void onMake(int i, int portions);
@@ -111,5 +110,4 @@ private:
     ShopFloorCalls shopFloor_;
     DataManager* data_ = nullptr;
     int openFlg_ = 0;
-    ScrollTap scrollTap_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // The phone wife: her picture and lines, the presents bought with the deposit, the
 // intimacy bar and its level-up, the reward-video corner and the way to the girl book.
-#include "ScrollTap.h"
 #include <string>
 
 #include "Talk.h"
@@ -91,7 +90,7 @@ public:
 private:
 
     void onBackKey() override;
-    void onPresentTouch(int type, int index);
+    void onPresentTapped(int index);
     bool presentShows(const engine::Node* button) const;
     void give(engine::Node* window, int index);
     void refuse(engine::Node* window);
@@ -104,7 +103,6 @@ private:
     bool lvUpFlg_ = false;
     DataManager* data_ = nullptr;
     float talkTimer_ = 0;
-    ScrollTap scrollTap_;
     bool interstitialShown_ = false;
     float countdownElapsed_ = 0;
     engine::Button* rewardButton_ = nullptr;

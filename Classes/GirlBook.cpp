@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
 #include "ScreenRouter.h"
 #include "Modal.h"
@@ -130,26 +131,15 @@ void GirlBook::showIcon(engine::Node* list) {
                 list->addChild(shaded.get(), tag, tag);
             }
         } else if (auto icon = engine::Button::create(Utils::withNumber("girlbook/sp_girl_list_icon_%02d.png", i))) {
-            icon->setSwallowTouches(false);
             icon->setPosition({x, y});
-            icon->addTouchEventListener([this, i](engine::Button*, engine::Button::TouchEventType type) {
-                onIconTouch(static_cast<int>(type), i);
-            });
+            ScrollTap::attach(icon.get(), [this, i] { onIconTapped(i); });
             list->addChild(icon.get(), tag, tag);
         }
         x += 150;
     }
 }
 
-void GirlBook::onIconTouch(int type, int index) {
-    auto* view = getScrollView();
-    if (!view) return;
-    const auto event = static_cast<engine::Button::TouchEventType>(type);
-    if (event == engine::Button::TouchEventType::Began) {
-        scrollTap_.begin(view);
-        return;
-    }
-    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
+void GirlBook::onIconTapped(int index) {
     AudioManager::getInstance()->playSE(kButtonSound);
     showWindow(index);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The girl book: the fifteen girls, met ones as icons that open their page, the others
 // shaded; how many have been met. Changes no data.
-#include "ScrollTap.h"
 #include "engine/Event.h"
 #include "GameScreen.h"
 #include "engine/Layer.h"
@@ -50,9 +49,8 @@ public:
 private:
 
     void onBackKey() override;
-    void onIconTouch(int type, int index);
+    void onIconTapped(int index);
     static void backToGirl();
 
-    ScrollTap scrollTap_;
     DataManager* data_ = nullptr;
 };
