@@ -42,8 +42,8 @@ void AndroidEnd::onBackKey(engine::Node* shopFloor) {
 bool AndroidEnd::init() {
     if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, kAlpha))) return false;
 
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
 
     auto panel = engine::Sprite::createRect({600, 700}, engine::Color3B::black(), 200);
     panel->setPosition(cx, cy);

@@ -150,7 +150,7 @@ void Area::showArea(engine::Node* list) {
         }
         if (auto dish = engine::Sprite::create(Utils::withNumber("area/main_area_menu_m_%02d.png", i))) {
             dish->setAnchorPoint({1, 1});
-            dish->setPosition(visibleSize_.width + visibleOrigin_.x - 9, t);
+            dish->setPosition(right() - 9, t);
             list->addChild(dish.get());
         }
         if (auto frame = engine::Sprite::create("area/main_area_bg.png")) {
@@ -255,7 +255,7 @@ void Area::showPlusBtn(int i) {
     list->removeChildByTag(kTagPlus + i);
     auto plus = engine::Button::create("area/main_area_menu_plus.png");
     if (!plus) return;
-    plus->setPosition({visibleSize_.width + visibleOrigin_.x - 87, rowTop(i) - 65});
+    plus->setPosition({right() - 87, rowTop(i) - 65});
     ScrollTap::attach(plus.get(), [this, i] { onRowTapped(i, false); });
     list->addChild(plus.get(), kTagPlus + i, kTagPlus + i);
 }

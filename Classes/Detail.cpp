@@ -47,11 +47,11 @@ bool Detail::init() {
 void Detail::showBg() {
     Common::showSky(this);
     Common::showBg(this);
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
     if (auto stripe = engine::Sprite::create("stripe.png")) {
         stripe->setAnchorPoint({0.5f, 1});
-        stripe->setPosition(cx, visibleSize_.height + visibleOrigin_.y);
+        stripe->setPosition(cx, top());
         addChild(stripe.get(), kTagStripe, kTagStripe);
     }
     auto veil = engine::Sprite::createRect(visibleSize_, engine::Color3B::black(), 200);
@@ -95,7 +95,7 @@ void Detail::showLabel(engine::Node* panel) {
         // The right edge follows the visible area although the label lives in the panel.
         auto value = outlinedLabel(values[static_cast<size_t>(k)], 24);
         value->setAnchorPoint({1, 0});
-        value->setPosition(visibleSize_.width + visibleOrigin_.x - 130, y);
+        value->setPosition(right() - 130, y);
         panel->addChild(value.get());
     }
 }

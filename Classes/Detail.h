@@ -20,7 +20,6 @@ public:
     static constexpr float kPanelHeight = 450;
     static constexpr int kRows = 6;
     static const std::array<const char*, kRows> CAPTIONS;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
     static engine::RefPtr<Detail> create() { return engine::makeRef<Detail>(); }
     bool init() override;

@@ -27,10 +27,6 @@ constexpr const char* kRemoveMobEvent = "removeMob";
 
 }  // namespace
 
-engine::RefPtr<engine::Label> Game::makeLabel(const std::string& text, float size) {
-    return engine::Label::createWithTTF(text, kFont, size);
-}
-
 bool Game::init() {
     if (!GameScreen::init()) return false;
 

@@ -75,7 +75,6 @@ public:
         kTagPointerTop = 255,
     };
     static constexpr int kCutInZ = 259;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
     static engine::RefPtr<Game> create() { return engine::makeRef<Game>(); }
 
@@ -149,8 +148,6 @@ protected:
     // so that none of them hides a seated customer's head.
     engine::Vec2 goalFramePosition() const;
     void openGirlScreen();
-    // A label in the shop floor's font, white unless coloured afterwards.
-    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size);
 
     DataManager* data_ = nullptr;
     int tapCount_ = 0;

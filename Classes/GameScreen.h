@@ -2,16 +2,19 @@
 // The base of the game's screens: each is one layer in a scene of its own, knows where the
 // visible area lies, may listen for the back key and may carry the footer.
 #include <functional>
+#include <string>
 
 #include "ScreenGeometry.h"
 #include "UI.h"
 #include "engine/Event.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
 class GameScreen : public engine::Layer, protected ScreenGeometry {
 public:
-    static constexpr int kTagFooter = 247;
+    static constexpr int kTagFooter = UI::kTagFooter;
+    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";  // every label's
 
     // A new scene holding a new layer of type T; null when either cannot be made.
     template <class T>
@@ -24,6 +27,11 @@ public:
     }
 
 protected:
+    // A label in the game's font, white unless coloured afterwards.
+    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0) {
+        return engine::Label::createWithTTF(text, kFont, size, lineWidth);
+    }
+
     // From now on released keys reach onKeyReleased, while this layer is on stage.
     void listenForKeys();
     // By default the back key calls onBackKey and other keys do nothing.

@@ -102,10 +102,6 @@ void Girl::update(float dt) {
     applyCountdownRule();
 }
 
-engine::RefPtr<engine::Label> Girl::makeLabel(const std::string& text, float size, float lineWidth) {
-    return engine::Label::createWithTTF(text, kFont, size, lineWidth);
-}
-
 void Girl::showBg() {
     const float cx = centreX();
     auto addPicture = [this](const char* file, engine::Vec2 anchor, engine::Vec2 at, int tag) -> engine::Sprite* {
@@ -121,7 +117,7 @@ void Girl::showBg() {
     auto* bg = addPicture("girl/sp_girl_bg.png", {0.5f, 1}, {cx, top()}, kTagGirlBg);
     const float bgH = bg ? bg->getContentSize().height : 0;
     addPicture("girl/sp_girl_header.png", {0.5f, 1}, {cx, top()}, kTagHeader);
-    addPicture("girl/sp_girl_money.png", {1, 1}, {visibleSize_.width + visibleOrigin_.x - 9, top() - bgH + 22},
+    addPicture("girl/sp_girl_money.png", {1, 1}, {right() - 9, top() - bgH + 22},
                kTagMoneyPanel);
     addPicture("girl/sp_girl_item_bg.png", {0.5f, 1}, {cx, top() - bgH}, kTagListBg);
 

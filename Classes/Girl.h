@@ -46,7 +46,7 @@ public:
         kTagList = 86,
         kTagPresent = 44,  // + index, inside the list
         kTagPriceLabel = 242,  // inside the present window
-        kTagFooter = 247,
+        kTagFooter = GameScreen::kTagFooter,
         kTagWindow = 252,
         kTagOverlay = 256,
     };
@@ -56,7 +56,6 @@ public:
     static constexpr float kBalloonSeconds = 8;
     static constexpr float kRewardCooldown = 180;
     static constexpr int kFullIntimacy = 100;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
     static constexpr const char* kRewardEvent = "BDOK";
 
     static engine::RefPtr<Girl> create() { return engine::makeRef<Girl>(); }
@@ -97,7 +96,6 @@ private:
     void onRewardTouch(int type);
     void applyCountdownRule();
     void levelStep();
-    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0);
     static void closeWindow(engine::Node* window);
 
     bool lvUpFlg_ = false;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 
-engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0) {
+engine::RefPtr<engine::Label> outlinedLabel(const std::string& text, float size, float lineWidth = 0) {
     auto label = engine::Label::createWithTTF(text, GirlBook::kFont, size, lineWidth);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     return label;
@@ -145,7 +145,7 @@ void GirlBook::onIconTapped(int index) {
 }
 
 void GirlBook::showTitle() {
-    auto title = makeLabel("老婆们的情报", 30);
+    auto title = outlinedLabel("老婆们的情报", 30);
     title->setPosition(centreX(), top() - 120);
     addChild(title.get(), kTagTitle, kTagTitle);
 
@@ -153,7 +153,7 @@ void GirlBook::showTitle() {
     const int percent = static_cast<int>(static_cast<double>(met) / kGirlCount * 100);
     char text[32];
     std::snprintf(text, sizeof text, "%d/15(%d%%)", met, percent);
-    auto count = makeLabel(text, 20);
+    auto count = outlinedLabel(text, 20);
     count->setPosition(centreX(), top() - 150);
     addChild(count.get(), kTagCount, kTagCount);
 }
@@ -189,12 +189,12 @@ void GirlBook::showWindow(int index) {
     if (auto* balloon = addPicture(window, "girlbook/sp_girl_list_balloon.png", {cx, cy - frameSize.height / 2 + 10}))
         balloon->setAnchorPoint({0.5f, 0});
 
-    auto name = makeLabel(data_->getGirlName(index), 24);
+    auto name = outlinedLabel(data_->getGirlName(index), 24);
     name->setAnchorPoint({1, 1});
     name->setPosition(cx + 40, cy + 250);
     window->addChild(name.get());
 
-    auto text = makeLabel(data_->getGirlBookText(index), 24, visibleSize_.width - 80);
+    auto text = outlinedLabel(data_->getGirlBookText(index), 24, visibleSize_.width - 80);
     text->setAnchorPoint({0, 0.5f});
     text->setPosition(40, cy - 200);
     window->addChild(text.get());

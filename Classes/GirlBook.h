@@ -31,7 +31,6 @@ public:
     static constexpr int kGirlCount = 15;
     static constexpr float kListWidth = 528;
     static constexpr float kListHeight = 800;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
     static engine::RefPtr<GirlBook> create() { return engine::makeRef<GirlBook>(); }
     bool init() override;

@@ -115,7 +115,7 @@ void History::showRArrow(int page) {
                                                [this, page](engine::Ref*) { showPage(page + 1); });
     if (!arrow) return;
     arrow->setAnchorPoint({1, 1});
-    arrow->setPosition(visibleSize_.width + visibleOrigin_.x, visibleSize_.height / 2);
+    arrow->setPosition(right(), visibleSize_.height / 2);
     auto menu = engine::Menu::create(arrow.get());
     menu->setPosition(0, 0);
     addChild(menu.get(), kTagNextArrow, kTagNextArrow);

@@ -24,7 +24,6 @@ public:
         kTagFooter = GameScreen::kTagFooter,
         kTagWindow = 252,
     };
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
     static engine::RefPtr<History> create() { return engine::makeRef<History>(); }
     bool init() override;

@@ -13,7 +13,6 @@
 #include "engine/Sprite.h"
 
 namespace {
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 constexpr int kHintBlinkTag = 1;
 }  // namespace
 
@@ -44,7 +43,7 @@ void Opening::addSkipButton() {
     auto item = engine::MenuItemLabel::create(label.get(), [this](engine::Ref*) { startGame(); });
     item->setAnchorPoint({1, 0});
     auto menu = engine::Menu::create(item.get());
-    menu->setPosition(visibleSize_.width + visibleOrigin_.x, visibleOrigin_.y + 130);
+    menu->setPosition(right(), visibleOrigin_.y + 130);
     addChild(menu.get(), kTagSkip, kTagSkip);
 }
 
@@ -125,7 +124,7 @@ void Opening::showScroll() {
     }
     addChild(scroll.get(), kTagScroll, kTagScroll);
     scroll->runAction(engine::Sequence::create(
-                          engine::MoveBy::create(kScrollSeconds, {0, visibleSize_.height + visibleOrigin_.y}),
+                          engine::MoveBy::create(kScrollSeconds, {0, top()}),
                           engine::CallFunc::create([this] {
                               touchEnabled_ = true;
                               showHint();

@@ -33,8 +33,8 @@ bool Setting::init() {
 }
 
 void Setting::showWindow() {
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
 
     auto panel = engine::Sprite::createRect({450, 450}, engine::Color3B::black(), 200);
     panel->setPosition(cx, cy);
