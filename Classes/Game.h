@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
+#include "GameScreen.h"
 #include "Mob.h"
 #include "Money.h"
-#include "GameScreen.h"
 #include "engine/Event.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"

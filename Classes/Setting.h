@@ -26,5 +26,4 @@ public:
 private:
     void onToggle(const Row& row);
     void close();
-
 };

@@ -39,10 +39,6 @@ public:
     const char* typeName() const override { return "UI"; }
 
     void showBtn(CurrentScene scene);
-    void showGameBtn() { showBtn(kSceneGame); }
-    void showHistoryBtn() { showBtn(kSceneHistory); }
-    void showDetailBtn() { showBtn(kSceneDetail); }
-    void showGirlBtn() { showBtn(kSceneGirl); }
 
     void showBubble();
     void showItemWindow();
