@@ -55,14 +55,12 @@ void Loading::leave() {
     auto* data = DataManager::getInstance();
     const int starts = data->getStartNum();
     data->incStartNum();
-    engine::RefPtr<engine::Scene> next;
     if (starts == 0) {
-        next = ScreenRouter::getInstance()->make(ScreenName::Opening);
-    } else {
-        char voice[32];
-        std::snprintf(voice, sizeof voice, "voice/male01_%d.mp3", engine::randomInt() % 2);
-        AudioManager::getInstance()->playVOICE(voice);
-        next = ScreenRouter::getInstance()->make(ScreenName::Game);
+        ScreenRouter::getInstance()->go(ScreenName::Opening);
+        return;
     }
-    if (next) engine::Director::getInstance()->replaceScene(next.get());
+    char voice[32];
+    std::snprintf(voice, sizeof voice, "voice/male01_%d.mp3", engine::randomInt() % 2);
+    AudioManager::getInstance()->playVOICE(voice);
+    ScreenRouter::getInstance()->go(ScreenName::Game);
 }
