@@ -20,7 +20,8 @@
 #include "engine/FileUtils.h"
 #include "engine/HeadlessHost.h"
 #include "engine/LogFile.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
+#include "sdl/SdlBackend.h"
 #include "engine/RecordingAudio.h"
 
 namespace {
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
         std::cout << "beefbowl " << BEEFBOWL_VERSION << '\n';
         return 0;
     }
+    engine::installSdlBackend(*engine::Director::getInstance());
     engine::Director::getInstance()->setLogLevel(logLevel(*options));
     if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
     if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);

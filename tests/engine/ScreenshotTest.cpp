@@ -8,7 +8,7 @@
 #include "RenderTestKit.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Label.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"

@@ -20,6 +20,7 @@
 #include "engine/UserDefault.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "sdl/SdlBackend.h"
 
 class SceneFixture : public ::testing::Test {
 public:
@@ -32,6 +33,7 @@ protected:
 
     void SetUp() override {
         engine::Director::resetInstance();
+        engine::installSdlBackend(*engine::Director::getInstance());
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
