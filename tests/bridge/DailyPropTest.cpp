@@ -29,7 +29,7 @@ protected:
         writeSave(save);
         launchScene([] {
             Kivmanager::getInstance()->initJni();
-            return Game::createScene();
+            return GameScreen::createScene<Game>();
         });
         host->frames(2);
     }
@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(settings.flush());
     }
     void reenterShopFloor() {
-        director()->replaceScene(Game::createScene().get());
+        director()->replaceScene(GameScreen::createScene<Game>().get());
         host->frames(2);
     }
 

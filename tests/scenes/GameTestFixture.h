@@ -41,7 +41,7 @@ protected:
         launchScene(
             [] {
                 loadSheet();
-                return Game::createScene();
+                return GameScreen::createScene<Game>();
             },
             startTime);
     }

@@ -4,21 +4,23 @@
 // program that reaches the game calls it in SetUp and TearDown (and wherever a test plays a
 // new start of the process). The engine's Director is reset by the fixtures themselves.
 //
-// DataManager and AudioManager are dropped and built afresh on next use; Kivmanager (the
-// relay) goes back to its defaults and leaves the glue; ZorbAdManager (house ads) is dropped;
-// JniHost detaches from any JavaVM and forgets its ad modules, so HostBridge::current() is
-// the desktop host again. DesktopHost keeps no state of its own (its stand-in video lives in
-// the running scene).
+// DataManager, AudioManager, ScreenRouter (the screens by name, wired by the application) and
+// ZorbAdManager (house ads) are dropped and built afresh on next use; Kivmanager (the relay)
+// goes back to its defaults and leaves the glue; JniHost detaches from any JavaVM and forgets
+// its ad modules, so HostBridge::current() is the desktop host again. DesktopHost keeps no
+// state of its own (its stand-in video lives in the running scene).
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "JniHost.h"
 #include "Kivmanager.h"
+#include "ScreenRouter.h"
 #include "ZorbAdManager.h"
 
 inline void resetGameSingletons() {
     DataManager::destroyInstance();
     AudioManager::destroyInstance();
     Kivmanager::resetInstance();
+    ScreenRouter::destroyInstance();
     ZorbAdManager::destroyInstance();
     JniHost::resetInstance();
 }

@@ -13,6 +13,7 @@
 #include "DataManager.h"
 #include "GameApplication.h"
 #include "GameSingletons.h"
+#include "ScreenRouter.h"
 #include "engine/Director.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Plist.h"
@@ -178,6 +179,8 @@ public:
         d->getDisplayView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The shared sheet, as the application object loads it before the first scene.
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
+        // The screens reach one another by name, as in the game.
+        GameApplication::wireScreens(*ScreenRouter::getInstance());
         d->runWithScene(factory_().get());
         return true;
     }
