@@ -1,6 +1,7 @@
 // The guided first start: one step of a linear state machine per frame. A state with work
-// (TutorialSteps) does it once and moves on to a waiting state, which a window, a scenario, a
+// (Game::tutorialSteps) does it once and moves on to a waiting state, which a window, a scenario, a
 // delay, a coin checkpoint or a step in the drawer or the footer moves on again.
+#include <algorithm>
 #include <variant>
 
 #include "Area.h"
@@ -9,7 +10,7 @@
 #include "DataManager.h"
 #include "Game.h"
 #include "Modal.h"
-#include "TutorialSteps.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"
@@ -122,7 +123,7 @@ void showMessageWindow(engine::Node* layer, engine::Vec2 centre, const std::stri
 
 // --- the steps' actions, in the order the table lists them ---
 
-using namespace tutorial;
+using namespace tutorial_steps;
 
 template <>
 void Game::runTutorialAction(const SetFooter& a) {
@@ -230,13 +231,19 @@ void Game::runTutorialAction(const AddCoins& a) {
     data_->addCoinNum(a.amount);
 }
 
+const tutorial_steps::Step* Game::tutorialStep(int state) {
+    const auto& steps = tutorialSteps();
+    auto it = std::find_if(steps.begin(), steps.end(), [state](const tutorial_steps::Step& s) { return s.state == state; });
+    return it == steps.end() ? nullptr : &*it;
+}
+
 void Game::tutorial() {
-    const tutorial::Step* step = TutorialSteps::find(data_->getTutorialState());
+    const tutorial_steps::Step* step = tutorialStep(data_->getTutorialState());
     if (!step) return;
     if (step->collectedAbove && data_->getCoinNum() - tutorialCoinBaseline_ <= *step->collectedAbove) return;
     for (const auto& action : step->work) std::visit([this](const auto& a) { runTutorialAction(a); }, action);
     data_->incTutorialState();
-    if (step->then == tutorial::Wait::TutorialEnded) {
+    if (step->then == tutorial_steps::Wait::TutorialEnded) {
         data_->save();  // the first save that writes the file
         showGirl();
     }

@@ -1,13 +1,13 @@
 #pragma once
-// The guided first start as data: for every state that has work, what the shop floor shows
-// and does (in this order), and what moves the state on afterwards. The shop floor runs the
-// step of the current state once (Game::tutorial) and adds 1; the states between the steps
-// wait for that something else to add 1.
+// One step of the guided first start, as data: for a state that has work, what the shop floor
+// shows and does (in this order), and what moves the state on afterwards. The shop floor's
+// table of steps (Game::tutorialSteps) is run by Game::tutorial: the step of the current state
+// once, then +1; the states between the steps wait for something else to add 1.
 #include <optional>
 #include <variant>
 #include <vector>
 
-namespace tutorial {
+namespace tutorial_steps {
 
 // A point of the shop floor: x from the visible centre, y from the edge named.
 struct Spot {
@@ -93,12 +93,4 @@ struct Step {
     std::optional<int> collectedAbove = std::nullopt;
 };
 
-}  // namespace tutorial
-
-class TutorialSteps {
-public:
-    // In order of their states.
-    static const std::vector<tutorial::Step>& table();
-    // The step of this state; null for a state that waits.
-    static const tutorial::Step* find(int state);
-};
+}  // namespace tutorial_steps

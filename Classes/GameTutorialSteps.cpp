@@ -1,12 +1,10 @@
-#include "TutorialSteps.h"
-
-#include <algorithm>
-
+// The tutorial's table of steps, in order of their states (run by GameTutorial.cpp).
 #include "Area.h"
 #include "Game.h"
+#include "TutorialStep.h"
 #include "UI.h"
 
-using namespace tutorial;
+using namespace tutorial_steps;
 
 namespace {
 
@@ -22,7 +20,7 @@ constexpr Spot kPanelHandle = {From::Top, -238, -500};
 
 }  // namespace
 
-const std::vector<Step>& TutorialSteps::table() {
+const std::vector<Step>& Game::tutorialSteps() {
     static const std::vector<Step> kSteps = {
         {0, {SetFooter{kFooterButtons, false}, PlayScenario{"claimplist/_menu_tutorial00.plist"}}, Wait::ScenarioEnd},
         {2, {ShowMessage{"得到了\n「50,000日元」\n经营资金。", 36}}, Wait::WindowClosed},
@@ -78,10 +76,4 @@ const std::vector<Step>& TutorialSteps::table() {
         {47, {SetFooter{kFooterButtons, true}}, Wait::TutorialEnded},
     };
     return kSteps;
-}
-
-const Step* TutorialSteps::find(int state) {
-    const auto& steps = table();
-    auto it = std::find_if(steps.begin(), steps.end(), [state](const Step& s) { return s.state == state; });
-    return it == steps.end() ? nullptr : &*it;
 }
