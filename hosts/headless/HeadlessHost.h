@@ -45,7 +45,6 @@ public:
     // Writes a PNG of the design area; false with a reason when it cannot.
     bool shot(const std::string& path, std::string& error);
     // Installed by the rendering backend.
-    using ShotHandler = engine::ShotHandler;
     void setShotHandler(ShotHandler h) { shotHandler_ = std::move(h); }
 
     VirtualClock& clock();

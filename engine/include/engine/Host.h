@@ -43,7 +43,6 @@ public:
     View* view() const;
 
 protected:
-    Application& application() { return app_; }
     // The writable directory and the resource lookup order.
     static void useFiles(const std::string& dataDir, const std::vector<std::string>& searchPaths);
     // A display view of `frame` pixels, unless one is installed already.
