@@ -28,11 +28,6 @@ constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 // outline, so fill and outline both read on it.
 const engine::Color4B kCountInk(110, 30, 20, 255);
 
-// The node's content rectangle in world space: its lower-left corner converted, its size kept.
-engine::Rect worldRect(const engine::Node* node) {
-    return {node->convertToWorldSpace({0, 0}), node->getContentSize()};
-}
-
 }  // namespace
 
 engine::RefPtr<engine::Label> Area::makeLabel(const std::string& text, float size, float lineWidth) {

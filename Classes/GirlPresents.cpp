@@ -24,11 +24,6 @@ constexpr const char* kErrorSound = "bgm_se/error.mp3";
 constexpr float kWindowWidth = 550;
 constexpr float kWindowHeight = 400;
 
-// Lower-left corner in world space, content size: how the list decides what shows.
-engine::Rect worldRect(const engine::Node* node) {
-    return {node->convertToWorldSpace({0, 0}), node->getContentSize()};
-}
-
 }  // namespace
 
 engine::ScrollView* Girl::getScrollView() const { return getChildByTag<engine::ScrollView>(kTagScrollView); }

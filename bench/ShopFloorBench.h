@@ -15,9 +15,10 @@
 #include "engine/Director.h"
 #include "engine/Plist.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
+#include "sdl/SdlBackend.h"
 
 class ShopFloorBench {
 public:
@@ -25,6 +26,7 @@ public:
         DataManager::destroyInstance();
         engine::Director::resetInstance();
         auto* d = engine::Director::getInstance();
+        engine::installSdlBackend(*d);
         auto clock = std::make_unique<engine::VirtualClock>(kMorning);
         clock->setUtcOffset(9 * 3600);
         clock_ = clock.get();

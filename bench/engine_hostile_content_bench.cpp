@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/TextureCache.h"
+#include "sdl/SdlBackend.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void setUpEngine() {
     if (done) return;
     done = true;
     auto* d = engine::Director::getInstance();
+    engine::installSdlBackend(*d);
     d->setDisplayView(new engine::View(engine::Size(640, 1136)));
     d->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES});
 }

@@ -11,7 +11,8 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlBackend.h"
+#include "sdl/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -34,6 +35,7 @@ Bench& bench() {
     static Bench b;
     if (b.renderer) return b;
     auto* d = engine::Director::getInstance();
+    engine::installSdlBackend(*d);
     d->setDisplayView(new engine::View(engine::Size(640, 1136)));
     d->getFileUtils().setSearchPaths({BEEFBOWL_GENERATED_RESOURCES});
     std::string error;
@@ -79,7 +81,11 @@ Bench& bench() {
     SDL_Renderer* r = b.renderer->getSdlRenderer();
     // In the layout our renderer uploads to, so both loops blit alike.
     auto upload = [&](engine::Texture* t) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(t->getSurface(), SDL_PIXELFORMAT_ARGB8888, 0);
+        const engine::Image& image = t->getImage();
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                                               image.height, 32, image.pitch(), SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rgba);
         SDL_Texture* tex = SDL_CreateTextureFromSurface(r, argb);
         SDL_FreeSurface(argb);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

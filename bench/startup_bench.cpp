@@ -13,7 +13,8 @@
 #include "engine/Director.h"
 #include "HeadlessHost.h"
 #include "engine/RecordingAudio.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlBackend.h"
+#include "sdl/SdlRenderer.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void tearDown() {
 }
 
 void BM_LaunchToFirstFrame(benchmark::State& state) {
+    engine::installSdlBackend(*engine::Director::getInstance());
     std::string pattern = (std::filesystem::temp_directory_path() / "beefbowl-startup-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         state.SkipWithError("no temporary directory");

@@ -9,13 +9,6 @@ engine::Vec2 centreOf(const engine::Node* node) {
     return node->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
-engine::Rect worldRect(const engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace({0, 0});
-    const engine::Vec2 b = node->convertToWorldSpace({s.width, s.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 engine::Node* findPicture(engine::Node* root, const std::string& picture) {
     if (!root) return nullptr;
     if (root->getPictureName() == picture) return root;

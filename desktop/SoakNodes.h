@@ -10,8 +10,8 @@ namespace soak {
 
 // Centre of a node in world (design) coordinates.
 engine::Vec2 centreOf(const engine::Node* node);
-// A node's rectangle in world coordinates (its lower-left corner and content size, scaled).
-engine::Rect worldRect(const engine::Node* node);
+// A node's rectangle in world coordinates: the engine's.
+using engine::worldRect;
 // The first node under `root` (itself included) showing `picture`; null when none.
 engine::Node* findPicture(engine::Node* root, const std::string& picture);
 // The first item of the menu at `tag` under `parent`; null when none.

@@ -22,7 +22,8 @@
 #include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
 #include "engine/LogFile.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
+#include "sdl/SdlBackend.h"
 #include "engine/RecordingAudio.h"
 
 namespace {
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
         std::cout << "beefbowl " << BEEFBOWL_VERSION << '\n';
         return 0;
     }
+    engine::installSdlBackend(*engine::Director::getInstance());
     engine::Director::getInstance()->setLogLevel(logLevel(*options));
     // No Java activity on the desktop: the game stands in for the host and the relay.
     HostBridge::install(DesktopHost::getInstance());

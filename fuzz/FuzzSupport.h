@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/View.h"
+#include "sdl/SdlBackend.h"
 
 namespace fuzz {
 
@@ -58,6 +59,7 @@ inline void emptyDirectory(const std::string& dir) {
 inline engine::Director* freshEngine() {
     engine::Director::resetInstance();
     auto* director = engine::Director::getInstance();
+    engine::installSdlBackend(*director);
     director->setClock(std::make_unique<engine::VirtualClock>(1767225600));
     director->getRandom().seed(7);
     director->setLogSink([](const std::string&) {});

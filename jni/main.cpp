@@ -8,6 +8,8 @@
 
 #include "GameApplication.h"
 #include "JniHost.h"
+#include "engine/Director.h"
+#include "sdl/SdlBackend.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     // The class loader of this thread sees the app's activities; later threads' may not.
@@ -18,4 +20,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 // The application-creation hook: the platform owns the object for the whole process.
-std::unique_ptr<engine::Application> createApplication() { return std::make_unique<GameApplication>(); }
+std::unique_ptr<engine::Application> createApplication() {
+    engine::installSdlBackend(*engine::Director::getInstance());
+    return std::make_unique<GameApplication>();
+}

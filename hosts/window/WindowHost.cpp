@@ -8,8 +8,8 @@
 #include <ctime>
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
-#include "engine/SdlAudio.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlRenderer.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
 

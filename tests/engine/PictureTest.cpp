@@ -104,9 +104,9 @@ TEST_F(PictureTest, LoadingPastTheBudgetLetsGoOfUnusedPictures) {
 
 // --- the sheet container and the frame cache ---------------------------------------------
 
-RgbaImage quadrants(int w, int h) {
+Image quadrants(int w, int h) {
     // Red top-left, green top-right, blue bottom-left, white bottom-right.
-    RgbaImage img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+    Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Color3B c = y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kWhite);
@@ -117,7 +117,7 @@ RgbaImage quadrants(int w, int h) {
 }
 
 TEST(PvrCczTest, RoundTripsAndRefusesDamage) {
-    RgbaImage img = quadrants(8, 6);
+    Image img = quadrants(8, 6);
     std::string bytes = encodePvrCcz(img);
     std::string error;
     auto back = decodePvrCcz(bytes, error);
@@ -153,8 +153,8 @@ protected:
     // "turned.png" is a 8 x 16 picture (red above, blue below) stored turned a quarter
     // clockwise as 16 x 8 pixels at (16, 0).
     void writeSheet(const std::string& extraFrame = "") {
-        RgbaImage tex{32, 16, std::vector<uint8_t>(32 * 16 * 4, 0)};
-        RgbaImage q = quadrants(16, 16);
+        Image tex{32, 16, std::vector<uint8_t>(32 * 16 * 4, 0)};
+        Image q = quadrants(16, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
                 std::copy_n(&q.pixels[(size_t(y) * 16 + x) * 4], 4, &tex.pixels[(size_t(y) * 32 + x) * 4]);

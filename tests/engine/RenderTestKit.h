@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "EngineFixture.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 namespace rendertest {
 

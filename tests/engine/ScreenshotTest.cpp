@@ -9,7 +9,7 @@
 #include "HeadlessHost.h"
 #include "ScriptRunner.h"
 #include "engine/Label.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"

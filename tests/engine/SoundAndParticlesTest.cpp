@@ -3,7 +3,7 @@
 #include "RenderTestKit.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RecordingAudio.h"
-#include "engine/SdlAudio.h"
+#include "sdl/SdlAudio.h"
 
 using namespace engine;
 

@@ -12,7 +12,8 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
+#include "sdl/SdlBackend.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
 
     std::vector<Finding> check(Build build) {
         engine::Director::resetInstance();
+        engine::installSdlBackend(*engine::Director::getInstance());
         App app(std::move(build));
         engine::HeadlessHost::Options o;
         o.searchPaths = {BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES};

@@ -9,13 +9,6 @@ namespace {
 
 constexpr float kSwayReach = 10;  // a seated customer sways this far to the right and back
 
-engine::Rect worldRect(const engine::Node* n) {
-    const engine::Size s = n->getContentSize();
-    const engine::Vec2 lo = n->convertToWorldSpace({0, 0});
-    const engine::Vec2 hi = n->convertToWorldSpace({s.width, s.height});
-    return {lo, {hi.x - lo.x, hi.y - lo.y}};
-}
-
 }  // namespace
 
 class ShopLayoutTest : public GameSceneTest {

@@ -3,8 +3,6 @@
 // point along the box's edges must show the same opaque colour as its centre, so the text
 // neither spills past the picture nor runs into its outline or tail; and whether its colour
 // stands out against that inside.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -28,10 +26,9 @@ inline Pixel pixelAt(const engine::Sprite& picture, engine::Vec2 world) {
     const engine::Size& size = picture.getContentSize();
     if (!texture || p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return {};
     const engine::Vec2 t = picture.texturePointAt(p.x / size.width, p.y / size.height);
-    SDL_Surface* s = texture->getSurface();
-    const int x = std::min(s->w - 1, int(t.x)), y = std::min(s->h - 1, int(t.y));
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    const uint8_t* px = row + x * 4;
+    const engine::Image& s = texture->getImage();
+    const int x = std::min(s.width - 1, int(t.x)), y = std::min(s.height - 1, int(t.y));
+    const uint8_t* px = s.row(y) + x * 4;
     return {px[0], px[1], px[2], px[3]};
 }
 

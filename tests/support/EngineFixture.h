@@ -5,12 +5,14 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "sdl/SdlBackend.h"
 
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::resetInstance();
         director = engine::Director::getInstance();
+        engine::installSdlBackend(*director);
         auto c = std::make_unique<engine::VirtualClock>(1767225600);
         clock = c.get();
         director->setClock(std::move(c));

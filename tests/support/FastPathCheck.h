@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/Director.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 struct PictureDifference {
     int pixels = 0;      // pixels whose colour differs at all

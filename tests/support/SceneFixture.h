@@ -22,6 +22,7 @@
 #include "engine/UserDefault.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "sdl/SdlBackend.h"
 
 class SceneFixture : public ::testing::Test {
 public:
@@ -34,6 +35,7 @@ protected:
 
     void SetUp() override {
         engine::Director::resetInstance();
+        engine::installSdlBackend(*engine::Director::getInstance());
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
         HostBridge::install(DesktopHost::getInstance());

@@ -1,12 +1,13 @@
 #include "LayoutCheck.h"
 
-#include <SDL_image.h>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "Screen.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/PictureDecoder.h"
 
 namespace {
 
@@ -17,25 +18,33 @@ void collectLabels(engine::Node* n, std::vector<engine::Node*>& out) {
 }
 
 // The screen drawn with every label hidden: what each text is read against.
-SDL_Surface* renderWithoutText(engine::HeadlessHost& host, engine::Scene& scene) {
+engine::Image renderWithoutText(engine::HeadlessHost& host, engine::Scene& scene) {
     std::vector<engine::Node*> labels;
     collectLabels(&scene, labels);
     for (auto* l : labels) l->setVisible(false);
     const auto file = std::filesystem::temp_directory_path() / ("beefbowl-gallery-notext-" + std::to_string(getpid()) + ".png");
     std::string error;
-    SDL_Surface* surface = host.shot(file.string(), error) ? IMG_Load(file.string().c_str()) : nullptr;
-    if (!surface) std::cerr << "beefbowl-gallery: cannot draw the screen without text: " << error << "\n";
+    std::optional<engine::Image> image;
+    if (host.shot(file.string(), error)) {
+        auto* director = engine::Director::getInstance();
+        const auto* decoder = director->getPictureDecoder();
+        auto bytes = director->getFileUtils().getDataFromFile(file.string());
+        if (!decoder) error = "no picture decoder installed";
+        else if (!bytes) error = "the shot is gone";
+        else image = decoder->decode(*bytes, error);
+    }
+    if (!image) std::cerr << "beefbowl-gallery: cannot draw the screen without text: " << error << "\n";
     std::error_code ec;
     std::filesystem::remove(file, ec);
     for (auto* l : labels) l->setVisible(true);
-    return surface;
+    return image ? std::move(*image) : engine::Image();
 }
 
 }  // namespace
 
 std::vector<Finding> checkLayout(const std::string& state, engine::HeadlessHost& host, engine::Scene& scene) {
     Screen screen(state, scene);
-    screen.withoutText.reset(renderWithoutText(host, scene));
+    screen.withoutText = renderWithoutText(host, scene);
     if (const char* debug = std::getenv("BEEFBOWL_GALLERY_PIECES"); debug && state == debug) {
         for (size_t i = 0; i < screen.drawn.pieces().size(); ++i) {
             const auto& p = screen.drawn.pieces()[i];

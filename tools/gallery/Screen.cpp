@@ -1,7 +1,6 @@
 #include "Screen.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/Sprite.h"
 
@@ -95,14 +94,10 @@ const engine::Node* mostOf(const std::map<const engine::Node*, size_t>& counts) 
 }
 
 engine::Color3B Screen::backgroundAt(engine::Vec2 p) const {
-    SDL_Surface* s = withoutText.get();
-    if (!s) return {};
-    int x = std::clamp(int(p.x * s->w / kWidth), 0, s->w - 1);
-    int y = std::clamp(int((kHeight - p.y) * s->h / kHeight), 0, s->h - 1);
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-    Uint32 pixel = 0;
-    std::memcpy(&pixel, row + size_t(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(pixel, s->format, &r, &g, &b);
-    return {r, g, b};
+    const engine::Image& s = withoutText;
+    if (s.empty()) return {};
+    int x = std::clamp(int(p.x * s.width / kWidth), 0, s.width - 1);
+    int y = std::clamp(int((kHeight - p.y) * s.height / kHeight), 0, s.height - 1);
+    const uint8_t* px = s.row(y) + size_t(x) * 4;
+    return {px[0], px[1], px[2]};
 }

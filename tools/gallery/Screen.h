@@ -2,7 +2,6 @@
 // One screen state as the layout rules see it: the pieces drawn, which of them are in front
 // of the topmost veil (what the player can use now), the labels among them with their ink,
 // and the screen rendered without any text (what lies behind the text).
-#include <SDL.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "engine/DrawList.h"
 #include "Finding.h"
+#include "engine/Image.h"
 #include "engine/Label.h"
 
 struct Screen {
@@ -31,7 +31,7 @@ struct Screen {
     engine::DrawList drawn;
     size_t activeFrom = 0;  // pieces before this are behind a veil
     std::vector<Text> texts;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> withoutText{nullptr, SDL_FreeSurface};
+    engine::Image withoutText;  // empty when it could not be drawn
 
     Screen(std::string state, const engine::Node& scene);
 

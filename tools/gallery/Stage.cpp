@@ -9,13 +9,15 @@
 #include "SoakNodes.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
 #include "engine/Plist.h"
+#include "sdl/SdlBackend.h"
 
 namespace {
 
 void resetSingletons() {
     engine::Director::resetInstance();
+    engine::installSdlBackend(*engine::Director::getInstance());
     DataManager::destroyInstance();
     AudioManager::destroyInstance();
 }

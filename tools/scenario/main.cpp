@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/FontCache.h"
 #include "engine/View.h"
+#include "sdl/SdlBackend.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ bool readText(const std::string& path, std::string& out) {
 // The engine as the game sets it up, for the scenario player to lay texts out in.
 bool setUpMeasuring(const std::vector<std::string>& resourceDirs) {
     auto* director = engine::Director::getInstance();
+    engine::installSdlBackend(*director);
     director->setLogSink([](const std::string&) {});
     director->setDisplayView(new engine::View(engine::Size(640, 1136)));
     std::vector<std::string> paths = resourceDirs;

@@ -1,8 +1,8 @@
-#include "engine/OffscreenShot.h"
+#include "sdl/OffscreenShot.h"
 
 #include <memory>
 #include "engine/Director.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 namespace {
 struct OffscreenTarget {

@@ -58,15 +58,14 @@ SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, 
 // nearest pixels into a surface of the final size, no blending, no colour.
 SDL_Texture* ScaledCopies::make(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w,
                                 int h) const {
-    SDL_Surface* pixels = texture->getSurface();
-    if (!pixels) return nullptr;
+    const Image& pixels = texture->getImage();
+    if (pixels.empty()) return nullptr;
     SDL_Surface* region = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, kPixelFormat);
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixelFormat);
     SDL_Texture* copy = nullptr;
     if (region && scaled &&
-        SDL_ConvertPixels(source.w, source.h, pixels->format->format,
-                          static_cast<const uint8_t*>(pixels->pixels) + size_t(source.y) * pixels->pitch + source.x * 4,
-                          pixels->pitch, kPixelFormat, region->pixels, region->pitch) == 0) {
+        SDL_ConvertPixels(source.w, source.h, SDL_PIXELFORMAT_RGBA32, pixels.row(source.y) + source.x * 4,
+                          pixels.pitch(), kPixelFormat, region->pixels, region->pitch) == 0) {
         SDL_SetSurfaceBlendMode(region, SDL_BLENDMODE_NONE);
         SDL_Rect whole{0, 0, w, h};
         if (SDL_BlitScaled(region, nullptr, scaled, &whole) == 0) copy = SDL_CreateTextureFromSurface(renderer, scaled);

@@ -1,4 +1,4 @@
-#include "engine/SdlAudio.h"
+#include "sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -6,7 +6,7 @@
 
 #include "ScaledCopies.h"
 #include "SdlBlend.h"
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 #include "engine/Texture.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <png.h>
@@ -59,12 +59,12 @@ bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, const uint8_
     return true;
 }
 
-bool upload(SDL_Texture* target, SDL_Surface* surface) {
-    std::vector<uint8_t> converted(size_t(surface->w) * surface->h * 4);
-    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                          kPixelFormat, converted.data(), surface->w * 4) != 0)
+bool upload(SDL_Texture* target, const Image& image) {
+    std::vector<uint8_t> converted(size_t(image.width) * image.height * 4);
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.pitch(),
+                          kPixelFormat, converted.data(), image.width * 4) != 0)
         return false;
-    return SDL_UpdateTexture(target, nullptr, converted.data(), surface->w * 4) == 0;
+    return SDL_UpdateTexture(target, nullptr, converted.data(), image.width * 4) == 0;
 }
 }  // namespace
 
@@ -178,19 +178,19 @@ void SdlRenderer::popClip() {
 }
 
 void* SdlRenderer::textureFor(const Texture* texture) {
-    SDL_Surface* surface = texture->getSurface();
-    if (!surface) return nullptr;
+    const Image& image = texture->getImage();
+    if (image.empty()) return nullptr;
     auto* h = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
     if (h && h->owner.lock() == alive_) {
         if (h->version == texture->getVersion()) return h->texture;
-        if (h->width == surface->w && h->height == surface->h && upload(h->texture, surface)) {
+        if (h->width == image.width && h->height == image.height && upload(h->texture, image)) {
             h->version = texture->getVersion();
             return h->texture;
         }
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) return nullptr;
-    if (!upload(t, surface)) {
+    if (!upload(t, image)) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
@@ -198,8 +198,8 @@ void* SdlRenderer::textureFor(const Texture* texture) {
     handle->texture = t;
     handle->owner = alive_;
     handle->version = texture->getVersion();
-    handle->width = surface->w;
-    handle->height = surface->h;
+    handle->width = image.width;
+    handle->height = image.height;
     texture->setHandle(std::move(handle));
     return t;
 }

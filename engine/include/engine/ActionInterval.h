@@ -168,52 +168,57 @@ private:
     bool originalVisible_ = true;
 };
 
+// What Sequence and Spawn share: made from a list of actions, given as a vector or as
+// arguments (all plain or all counted pointers), and cloned action by action.
+template <class Group>
+class ActionGroup : public ActionInterval {
+public:
+    template <class... A>
+    static RefPtr<Group> create(A*... actions) {
+        return Group::create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
+    }
+    template <class... A>
+    static RefPtr<Group> create(const RefPtr<A>&... actions) {
+        return Group::create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions.get())...});
+    }
+    RefPtr<FiniteTimeAction> cloneFinite() const override {
+        std::vector<RefPtr<FiniteTimeAction>> c;
+        for (auto& a : actions_) c.push_back(a->cloneFinite());
+        return Group::create(std::move(c));
+    }
+
+protected:
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+};
+
 // Runs actions one after another; time left over by one goes to the next.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup<Sequence> {
 public:
     static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
-    template <class... A>
-    static RefPtr<Sequence> create(A*... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
-    }
-    template <class... A>
-    static RefPtr<Sequence> create(const RefPtr<A>&... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions.get())...});
-    }
+    using ActionGroup<Sequence>::create;
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     void update(float) override {}
     void stop() override;
     RefPtr<FiniteTimeAction> reverse() const override;
-    RefPtr<FiniteTimeAction> cloneFinite() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
 
 // Runs actions together; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup<Spawn> {
 public:
     static RefPtr<Spawn> create(std::vector<RefPtr<FiniteTimeAction>> actions);
-    template <class... A>
-    static RefPtr<Spawn> create(A*... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
-    }
-    template <class... A>
-    static RefPtr<Spawn> create(const RefPtr<A>&... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions.get())...});
-    }
+    using ActionGroup<Spawn>::create;
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     void update(float) override {}
     void stop() override;
     RefPtr<FiniteTimeAction> reverse() const override;
-    RefPtr<FiniteTimeAction> cloneFinite() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> running_;
 };
 

@@ -20,6 +20,8 @@ class Renderer;
 class UserDefault;
 class Audio;
 class FontCache;
+class FontLoader;
+class PictureDecoder;
 class SpriteFrameCache;
 class TextureCache;
 class HttpClient;
@@ -86,6 +88,16 @@ public:
     void setAudio(std::unique_ptr<Audio> audio);
     const LogSink& getLogSink() const { return logSink_; }
 
+    // --- platform ---
+    // How picture files become pixels and how fonts open: the platform backend installs
+    // both (engine/backend/sdl: installSdlBackend). Without them pictures other than sheets
+    // fail to load and labels draw nothing. They stay through resetInstance: they belong
+    // to the machine, not to a run of the game.
+    void setPictureDecoder(std::shared_ptr<const PictureDecoder> decoder) { pictureDecoder_ = std::move(decoder); }
+    const PictureDecoder* getPictureDecoder() const { return pictureDecoder_.get(); }
+    // Fonts opened so far are let go.
+    void setFontLoader(std::shared_ptr<const FontLoader> loader);
+
 private:
     Director();
     void applyPendingScene();
@@ -108,6 +120,8 @@ private:
     Random random_;
     LogSink logSink_;
     LogLevel logLevel_ = LogLevel::Debug;
+    std::shared_ptr<const PictureDecoder> pictureDecoder_;
+    std::shared_ptr<const FontLoader> fontLoader_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
     std::unique_ptr<FontCache> fonts_;

@@ -4,13 +4,13 @@
 // labels (a picture of fixed cells). The anchor defaults to the centre. The text picture
 // is made again only when something that shows changes, and is bounded in size: text laid
 // out larger than that draws its top left part.
+#include <optional>
 #include <string>
 #include <vector>
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
-
-struct SDL_Surface;
 
 namespace engine {
 
@@ -68,7 +68,7 @@ public:
 
 private:
     void relayout();
-    SDL_Surface* rasterize() const;
+    std::optional<Image> rasterize() const;
     void drawCharMap(Renderer& renderer, const AffineTransform& nodeToWorld);
 
     std::string text_;

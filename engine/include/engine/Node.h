@@ -179,4 +179,8 @@ private:
     bool running_ = false;
 };
 
+// The node's content rectangle in world (design) coordinates: its lower-left and upper-right
+// corners converted, so scale and flips count (rotation does not).
+Rect worldRect(const Node* node);
+
 }  // namespace engine

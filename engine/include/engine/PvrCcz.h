@@ -4,21 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include "engine/Image.h"
 
 namespace engine {
-
-struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // rows from the top, 4 bytes a pixel
-};
 
 // Largest texture side accepted; anything larger is a damaged or hostile file.
 constexpr int kMaxTextureSide = 8192;
 
 // Empty with a reason in `error` when the bytes are not such a container.
-std::optional<RgbaImage> decodePvrCcz(const std::string& bytes, std::string& error);
+std::optional<Image> decodePvrCcz(const std::string& bytes, std::string& error);
 // The inverse, for tools and tests.
-std::string encodePvrCcz(const RgbaImage& image);
+std::string encodePvrCcz(const Image& image);
 
 }  // namespace engine

@@ -6,26 +6,26 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-
-struct SDL_Surface;
 
 namespace engine {
 
 class Texture : public Ref {
 public:
-    // Takes the surface over (any format; kept as RGBA). Null when there is none.
-    static RefPtr<Texture> createWithSurface(SDL_Surface* surface);
+    // Takes the pixels over. Null when there are none.
+    static RefPtr<Texture> createWithImage(Image image);
     static RefPtr<Texture> createWithRgba(int width, int height, const uint8_t* pixels);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {float(width_), float(height_)}; }
-    SDL_Surface* getSurface() const { return surface_; }
+    // Empty once the pixels are gone.
+    const Image& getImage() const { return image_; }
     // New pixels (a label's new text); renderers upload them again.
-    bool replaceSurface(SDL_Surface* surface);
+    bool replaceImage(Image image);
     uint64_t getVersion() const { return version_; }
 
     // What a region of the pixels holds, for the renderer's fast paths: whether every pixel
@@ -64,9 +64,9 @@ public:
 
 private:
     Texture() = default;
-    bool adopt(SDL_Surface* surface);
+    bool adopt(Image image);
 
-    SDL_Surface* surface_ = nullptr;
+    Image image_;
     int width_ = 0, height_ = 0;
     uint64_t version_ = 0;
     std::string path_;

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures by name, loaded once: PNG (and the other formats SDL_image reads) and the
+// Pictures by name, loaded once: PNG (and the other formats the installed decoder reads) and the
 // sheet container ".pvr.ccz". Names go through the file search paths.
 #include <cstddef>
 #include <string>

@@ -320,12 +320,6 @@ RefPtr<FiniteTimeAction> Sequence::reverse() const {
     return create(std::move(r));
 }
 
-RefPtr<FiniteTimeAction> Sequence::cloneFinite() const {
-    std::vector<RefPtr<FiniteTimeAction>> c;
-    for (auto& a : actions_) c.push_back(a->cloneFinite());
-    return create(std::move(c));
-}
-
 // --- Spawn ---
 RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
     RefPtr<Spawn> p(new Spawn());
@@ -377,12 +371,6 @@ RefPtr<FiniteTimeAction> Spawn::reverse() const {
         r.push_back(rev);
     }
     return create(std::move(r));
-}
-
-RefPtr<FiniteTimeAction> Spawn::cloneFinite() const {
-    std::vector<RefPtr<FiniteTimeAction>> c;
-    for (auto& a : actions_) c.push_back(a->cloneFinite());
-    return create(std::move(c));
 }
 
 // --- Repeat ---

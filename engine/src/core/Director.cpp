@@ -31,7 +31,11 @@ void Director::resetInstance() {
     if (!slot) return;
     // Take everything node-related down while this is still the instance nodes reach.
     slot->shutdown();
+    auto decoder = slot->pictureDecoder_;
+    auto fonts = slot->fontLoader_;
     slot.reset(new Director());
+    slot->pictureDecoder_ = std::move(decoder);
+    slot->fontLoader_ = std::move(fonts);
 }
 
 Director::Director() : clock_(std::make_unique<SystemClock>()) {}
@@ -78,8 +82,13 @@ SpriteFrameCache& Director::getSpriteFrameCache() {
 }
 
 FontCache& Director::getFontCache() {
-    if (!fonts_) fonts_ = std::make_unique<FontCache>();
+    if (!fonts_) fonts_ = std::make_unique<FontCache>(fontLoader_);
     return *fonts_;
+}
+
+void Director::setFontLoader(std::shared_ptr<const FontLoader> loader) {
+    fonts_.reset();
+    fontLoader_ = std::move(loader);
 }
 
 Audio& Director::getAudio() {

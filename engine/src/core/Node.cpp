@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cmath>
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
@@ -150,6 +151,13 @@ Vec2 Node::convertToWorldSpace(const Vec2& p) const { return getNodeToWorldTrans
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Rect worldRect(const Node* node) {
+    const Size& s = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace({0, 0});
+    const Vec2 b = node->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 void Node::setOpacity(uint8_t o) {

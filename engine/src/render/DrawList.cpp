@@ -1,9 +1,7 @@
 #include "engine/DrawList.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/ScrollView.h"
 #include "engine/Texture.h"
@@ -19,14 +17,10 @@ Rect intersection(const Rect& a, const Rect& b) {
 }
 
 Color4B texel(const Texture& texture, int x, int y) {
-    SDL_Surface* s = texture.getSurface();
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-    Uint32 pixel = 0;
-    std::memcpy(&pixel, row + size_t(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
-    return {r, g, b, a};
+    const Image& image = texture.getImage();
+    if (image.empty() || x < 0 || y < 0 || x >= image.width || y >= image.height) return {0, 0, 0, 0};
+    const uint8_t* p = image.row(y) + size_t(x) * 4;
+    return {p[0], p[1], p[2], p[3]};
 }
 
 uint8_t times(uint8_t a, uint8_t b) { return uint8_t(unsigned(a) * b / 255); }

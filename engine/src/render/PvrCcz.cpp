@@ -22,7 +22,7 @@ void putLe32(std::string& s, uint32_t v) {
 }
 }  // namespace
 
-std::optional<RgbaImage> decodePvrCcz(const std::string& bytes, std::string& error) {
+std::optional<Image> decodePvrCcz(const std::string& bytes, std::string& error) {
     auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() < kCczHeader || std::memcmp(b, "CCZ!", 4) != 0) return error = "not a CCZ container", std::nullopt;
     if (be16(b + 4) != 0) return error = "unsupported CCZ compression " + std::to_string(be16(b + 4)), std::nullopt;
@@ -47,7 +47,7 @@ std::optional<RgbaImage> decodePvrCcz(const std::string& bytes, std::string& err
     uint64_t need = kPvrHeader + uint64_t(metadata) + uint64_t(width) * height * 4;
     if (need > length) return error = "PVR texture is shorter than its header says", std::nullopt;
 
-    RgbaImage image;
+    Image image;
     image.width = int(width);
     image.height = int(height);
     const uint8_t* pixels = h + kPvrHeader + metadata;
@@ -55,7 +55,7 @@ std::optional<RgbaImage> decodePvrCcz(const std::string& bytes, std::string& err
     return image;
 }
 
-std::string encodePvrCcz(const RgbaImage& image) {
+std::string encodePvrCcz(const Image& image) {
     std::string pvr;
     putLe32(pvr, kPvrVersion3);
     putLe32(pvr, 0);  // flags

@@ -1,28 +1,17 @@
 #include "engine/Texture.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
-Texture::~Texture() {
-    handle_.reset();
-    if (surface_) SDL_FreeSurface(surface_);
-}
+Texture::~Texture() { handle_.reset(); }
 
-bool Texture::adopt(SDL_Surface* surface) {
-    if (!surface) return false;
-    SDL_Surface* rgba = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!rgba) return false;
-    }
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = rgba;
-    width_ = rgba->w;
-    height_ = rgba->h;
+bool Texture::adopt(Image image) {
+    if (image.empty()) return false;
+    image_ = std::move(image);
+    width_ = image_.width;
+    height_ = image_.height;
     ++version_;
     coverage_.clear();
     return true;
@@ -36,7 +25,7 @@ enum class TileKind { Empty, Opaque, Mixed };
 std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
     for (const auto& [region, coverage] : coverage_)
         if (region == r) return coverage;
-    if (!surface_ || r.empty() || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return std::nullopt;
+    if (image_.empty() || r.empty() || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return std::nullopt;
     Coverage c;
     c.opaque = true;
     int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x - 1, y1 = r.y - 1;
@@ -48,7 +37,7 @@ std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
             const int tw = std::min(kTile, r.x + r.w - tx);
             bool any = false, all = true;
             for (int y = ty; y < ty + th; ++y) {
-                const auto* line = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch;
+                const uint8_t* line = image_.row(y);
                 for (int x = tx; x < tx + tw; ++x) {
                     const uint8_t a = line[x * 4 + 3];
                     if (a != 255) all = false;
@@ -82,22 +71,19 @@ std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
     return c;
 }
 
-RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface) {
+RefPtr<Texture> Texture::createWithImage(Image image) {
     RefPtr<Texture> t(new Texture());
-    if (!t->adopt(surface)) return nullptr;
+    if (!t->adopt(std::move(image))) return nullptr;
     return t;
 }
 
 RefPtr<Texture> Texture::createWithRgba(int width, int height, const uint8_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    for (int y = 0; y < height; ++y)
-        SDL_memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, pixels + size_t(y) * width * 4,
-                   size_t(width) * 4);
-    return createWithSurface(s);
+    Image image = Image::blank(width, height);
+    std::memcpy(image.pixels.data(), pixels, image.pixels.size());
+    return createWithImage(std::move(image));
 }
 
-bool Texture::replaceSurface(SDL_Surface* surface) { return adopt(surface); }
+bool Texture::replaceImage(Image image) { return adopt(std::move(image)); }
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #include "engine/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 #include "engine/Director.h"
+#include "engine/PictureDecoder.h"
 #include "engine/PvrCcz.h"
 
 namespace engine {
@@ -23,21 +22,21 @@ RefPtr<Texture> decode(const std::string& name, const std::string& bytes, std::s
     if (endsWith(name, ".pvr.ccz")) {
         auto image = decodePvrCcz(bytes, error);
         if (!image) return nullptr;
-        return Texture::createWithRgba(image->width, image->height, image->pixels.data());
+        return Texture::createWithImage(std::move(*image));
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-        error = IMG_GetError();
+    const PictureDecoder* decoder = Director::getInstance()->getPictureDecoder();
+    if (!decoder) {
+        error = "no picture decoder installed";
         return nullptr;
     }
-    if (surface->w > kMaxTextureSide || surface->h > kMaxTextureSide) {
-        SDL_FreeSurface(surface);
+    auto image = decoder->decode(bytes, error);
+    if (!image) return nullptr;
+    if (image->width > kMaxTextureSide || image->height > kMaxTextureSide) {
         error = "picture too large";
         return nullptr;
     }
-    auto t = Texture::createWithSurface(surface);
-    if (!t) error = SDL_GetError();
+    auto t = Texture::createWithImage(std::move(*image));
+    if (!t) error = "picture holds no pixels";
     return t;
 }
 }  // namespace

@@ -1,35 +1,30 @@
 #include "engine/FontCache.h"
 
-#include <SDL_ttf.h>
 #include "engine/Director.h"
 
 namespace engine {
 
-FontCache::FontCache() {
-    ready_ = TTF_Init() == 0;
-    if (!ready_) logWarning("fonts unavailable: %s", TTF_GetError());
+FontCache::FontCache(std::shared_ptr<const FontLoader> loader) : loader_(std::move(loader)) {
+    const std::string why = loader_ ? loader_->unavailable() : "no font loader installed";
+    ready_ = why.empty();
+    if (!ready_) logWarning("fonts unavailable: %s", why.c_str());
 }
 
-FontCache::~FontCache() {
-    for (auto& [_, font] : fonts_) TTF_CloseFont(font);
-    if (ready_) TTF_Quit();
-}
+FontCache::~FontCache() = default;
 
-TTF_Font* FontCache::getFont(const std::string& fontFile, int size, int outline) {
+const Font* FontCache::getFont(const std::string& fontFile, int size, int outline) {
     if (!ready_ || size <= 0) return nullptr;
     auto key = std::make_tuple(fontFile, size, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
     if (failed_.count(fontFile)) return nullptr;
     std::string full = Director::getInstance()->getFileUtils().fullPathForFilename(fontFile);
-    TTF_Font* font = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), size);
+    std::unique_ptr<Font> font = full.empty() ? nullptr : loader_->open(full, size, outline);
     if (!font) {
         logWarning("font cannot be opened: %s%s", fontFile.c_str(), full.empty() ? " (not found)" : "");
         failed_.insert(fontFile);
         return nullptr;
     }
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_[key] = font;
-    return font;
+    return (fonts_[key] = std::move(font)).get();
 }
 
 std::string FontCache::fileForFamily(const std::string& family) const {

@@ -1,7 +1,5 @@
 #include "engine/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -32,29 +30,23 @@ size_t leadingBytes(const std::string& s, int count) {
 }
 
 // The start of a line that fits in `room` pixels, so a very long line is never drawn whole.
-std::string fittingPart(TTF_Font* font, const std::string& line, int room) {
-    int extent = 0, count = 0;
-    if (room <= 0 || TTF_MeasureUTF8(font, line.c_str(), room, &extent, &count) != 0) return {};
+std::string fittingPart(const Font& font, const std::string& line, int room) {
+    auto count = room > 0 ? font.fittingCharacters(line, room) : std::nullopt;
+    if (!count) return {};
     // One character more, as the last one may be partly visible.
-    return line.substr(0, leadingBytes(line, count + 1));
+    return line.substr(0, leadingBytes(line, *count + 1));
 }
 
-int textWidth(TTF_Font* font, const std::string& s) {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-// Straight-alpha "over" of src onto dst at (x, y); both RGBA32.
-void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
+// Straight-alpha "over" of src onto dst at (x, y).
+void blendOver(Image& dst, const Image& src, int x, int y) {
+    for (int sy = 0; sy < src.height; ++sy) {
         int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
-        auto* s = static_cast<uint8_t*>(src->pixels) + size_t(sy) * src->pitch;
-        auto* d = static_cast<uint8_t*>(dst->pixels) + size_t(dy) * dst->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
+        if (dy < 0 || dy >= dst.height) continue;
+        const uint8_t* s = src.row(sy);
+        uint8_t* d = dst.row(dy);
+        for (int sx = 0; sx < src.width; ++sx) {
             int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
+            if (dx < 0 || dx >= dst.width) continue;
             const uint8_t* sp = s + sx * 4;
             uint8_t* dp = d + dx * 4;
             unsigned sa = sp[3];
@@ -67,16 +59,6 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
             dp[3] = uint8_t(outA / 255);
         }
     }
-}
-
-SDL_Surface* renderLine(TTF_Font* font, const std::string& line, const Color4B& color) {
-    if (line.empty()) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
-    if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return rgba;
 }
 }  // namespace
 
@@ -176,7 +158,7 @@ void Label::relayout() {
         setContentSize({float(chars.size() * itemWidth_), chars.empty() ? 0.f : float(itemHeight_)});
         return;
     }
-    TTF_Font* font = Director::getInstance()->getFontCache().getFont(fontFile_, pixelSize(fontSize_));
+    const Font* font = Director::getInstance()->getFontCache().getFont(fontFile_, pixelSize(fontSize_));
     lines_.clear();
     lineWidths_.clear();
     if (!font) {
@@ -184,11 +166,11 @@ void Label::relayout() {
         return;
     }
     int wrap = lineWidth_ > 0 ? std::max(1, int(lineWidth_) - 2 * outline_) : 0;
-    if (!text_.empty()) lines_ = breakLines(text_, wrap, [font](const std::string& s) { return textWidth(font, s); });
-    lineSkip_ = TTF_FontLineSkip(font);
+    if (!text_.empty()) lines_ = breakLines(text_, wrap, [font](const std::string& s) { return font->textWidth(s); });
+    lineSkip_ = font->lineSkip();
     int widest = 0;
     for (const auto& l : lines_) {
-        lineWidths_.push_back(textWidth(font, l) + 2 * outline_);
+        lineWidths_.push_back(font->textWidth(l) + 2 * outline_);
         widest = std::max(widest, lineWidths_.back());
     }
     if (lines_.empty()) {
@@ -200,24 +182,22 @@ void Label::relayout() {
     setContentSize({width, height});
 }
 
-SDL_Surface* Label::rasterize() const {
+std::optional<Image> Label::rasterize() const {
     auto& fonts = Director::getInstance()->getFontCache();
-    TTF_Font* font = fonts.getFont(fontFile_, pixelSize(fontSize_));
-    TTF_Font* outlineFont = outline_ > 0 ? fonts.getFont(fontFile_, pixelSize(fontSize_), outline_) : nullptr;
+    const Font* font = fonts.getFont(fontFile_, pixelSize(fontSize_));
+    const Font* outlineFont = outline_ > 0 ? fonts.getFont(fontFile_, pixelSize(fontSize_), outline_) : nullptr;
     const Size& size = getContentSize();
     // Laid-out size (where lines go) and the picture's own, bounded size.
     int fullW = int(std::ceil(std::min(size.width, float(INT_MAX / 2))));
     int fullH = int(std::ceil(std::min(size.height, float(INT_MAX / 2))));
-    if (!font || fullW <= 0 || fullH <= 0) return nullptr;
+    if (!font || fullW <= 0 || fullH <= 0) return std::nullopt;
     int w = std::min(fullW, kMaxSurfaceSide);
     int h = std::min({fullH, kMaxSurfaceSide, kMaxSurfacePixels / w});
     if ((w < fullW || h < fullH) && !clipLogged_) {
         clipLogged_ = true;
         log("label of %d x %d pixels is drawn as its top left %d x %d", fullW, fullH, w, h);
     }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) return nullptr;
-    SDL_FillRect(canvas, nullptr, 0);
+    Image canvas = Image::blank(w, h);
     for (size_t i = 0; i < lines_.size() && int(i) * lineSkip_ < h; ++i) {
         int lw = lineWidths_[i];
         int x = alignment_ == TextHAlignment::Left ? 0
@@ -225,17 +205,12 @@ SDL_Surface* Label::rasterize() const {
                                                        : fullW - lw;
         int y = int(i) * lineSkip_;
         if (x >= w) continue;
-        const std::string line = x + lw > w ? fittingPart(font, lines_[i], w - x) : lines_[i];
+        const std::string line = x + lw > w ? fittingPart(*font, lines_[i], w - x) : lines_[i];
+        if (line.empty()) continue;
         if (outlineFont) {
-            if (SDL_Surface* o = renderLine(outlineFont, line, outlineColor_)) {
-                blendOver(canvas, o, x, y);
-                SDL_FreeSurface(o);
-            }
+            if (auto o = outlineFont->renderLine(line, outlineColor_)) blendOver(canvas, *o, x, y);
         }
-        if (SDL_Surface* t = renderLine(font, line, textColor_)) {
-            blendOver(canvas, t, x + outline_, y + outline_);
-            SDL_FreeSurface(t);
-        }
+        if (auto t = font->renderLine(line, textColor_)) blendOver(canvas, *t, x + outline_, y + outline_);
     }
     return canvas;
 }
@@ -244,11 +219,11 @@ Texture* Label::getTexture() {
     if (charMap_) return charMap_.get();
     if (textureDirty_) {
         textureDirty_ = false;
-        SDL_Surface* s = lines_.empty() ? nullptr : rasterize();
-        if (s) {
+        std::optional<Image> image = lines_.empty() ? std::nullopt : rasterize();
+        if (image) {
             ++renderCount_;
-            if (texture_) texture_->replaceSurface(s);
-            else texture_ = Texture::createWithSurface(s);
+            if (texture_) texture_->replaceImage(std::move(*image));
+            else texture_ = Texture::createWithImage(std::move(*image));
         } else {
             texture_ = nullptr;
         }

@@ -1,5 +1,6 @@
 #include "engine/Button.h"
 
+#include "TouchClaim.h"
 #include "engine/Director.h"
 #include "engine/ScrollView.h"
 
@@ -23,13 +24,8 @@ bool Button::init() {
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return began(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { moved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { ended(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { cancelled(); };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    listener_ = listenForTouches(this, {[this](Touch* t) { return began(t); }, [this](Touch* t) { moved(t); },
+                                        [this](Touch* t) { ended(t); }, [this](Touch*) { cancelled(); }});
     return true;
 }
 
@@ -129,9 +125,7 @@ void Button::setTitleColor(const Color3B& color) {
 }
 
 bool Button::hit(Vec2 world) const {
-    const Size& s = getContentSize();
-    return Rect(0, 0, s.width, s.height).containsPoint(convertToNodeSpace(world)) &&
-           isInsideClippingAncestors(this, world);
+    return isOnContent(*this, world) && isInsideClippingAncestors(this, world);
 }
 
 void Button::fire(TouchEventType type) {

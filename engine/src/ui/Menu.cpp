@@ -1,5 +1,6 @@
 #include "engine/Menu.h"
 
+#include "TouchClaim.h"
 #include "engine/Director.h"
 #include "engine/ScrollView.h"
 
@@ -17,13 +18,8 @@ bool Menu::init(std::vector<RefPtr<MenuItem>> items) {
     int z = 0;
     for (auto& item : items)
         if (item) addChild(item.get(), z++);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return began(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { moved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { ended(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { cancelled(); };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    listener_ = listenForTouches(this, {[this](Touch* t) { return began(t); }, [this](Touch* t) { moved(t); },
+                                        [this](Touch* t) { ended(t); }, [this](Touch*) { cancelled(); }});
     return true;
 }
 
@@ -37,9 +33,7 @@ MenuItem* Menu::itemAt(Vec2 world) const {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(world);
-        const Size& s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (isOnContent(*item, world)) return item;
     }
     return nullptr;
 }

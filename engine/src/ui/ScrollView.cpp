@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "TouchClaim.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 
@@ -24,13 +25,8 @@ bool ScrollView::init(const Size& viewSize, Node* container) {
     RefPtr<Node> c = container;
     if (!c) c = Layer::create();
     setContainer(c.get());
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return began(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { moved(t); };
-    listener_->onTouchEnded = [this](Touch*, Event*) { ended(); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { ended(); };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    listener_ = listenForTouches(this, {[this](Touch* t) { return began(t); }, [this](Touch* t) { moved(t); },
+                                        [this](Touch*) { ended(); }, [this](Touch*) { ended(); }});
     return true;
 }
 

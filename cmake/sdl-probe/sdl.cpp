@@ -1,0 +1,2 @@
+// A game file reaching SDL: must not compile.
+#include <SDL.h>
