@@ -40,14 +40,10 @@ void AndroidEnd::onBackKey(engine::Node* shopFloor) {
 }
 
 bool AndroidEnd::init() {
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    origin_ = director->getVisibleOrigin();
     if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, kAlpha))) return false;
 
-    const float cx = visibleSize_.width / 2 + origin_.x;
-    const float cy = visibleSize_.height / 2 + origin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
 
     auto panel = engine::Sprite::createRect({600, 700}, engine::Color3B::black(), 200);
     panel->setPosition(cx, cy);

@@ -1,9 +1,10 @@
 #pragma once
 // The quit question of the shop floor's back key: yes ends the app, no shrinks the dialog
 // away. It sits in a Modal (tag 253), which keeps the shop floor from reacting meanwhile.
+#include "ScreenGeometry.h"
 #include "engine/Layer.h"
 
-class AndroidEnd : public engine::LayerColor {
+class AndroidEnd : public engine::LayerColor, protected ScreenGeometry {
 public:
     static constexpr int kTag = 253;  // above an open window (252)
     static constexpr uint8_t kAlpha = 120;
@@ -20,7 +21,4 @@ private:
     void onYes();
     void onNo();
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 origin_;
 };

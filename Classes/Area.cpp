@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
-#include "Game.h"
 #include "Money.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
@@ -36,11 +36,15 @@ engine::RefPtr<engine::Label> Area::makeLabel(const std::string& text, float siz
 
 std::string Area::storyFile(int i) { return Utils::withNumber("claimplist/_menu_%02d.plist", i - 1); }
 
+engine::RefPtr<Area> Area::create(ShopFloorCalls shopFloor) {
+    engine::RefPtr<Area> area(new Area());
+    area->shopFloor_ = std::move(shopFloor);
+    if (!area->init()) return nullptr;
+    return area;
+}
+
 bool Area::init() {
     if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, 150))) return false;
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     data_ = DataManager::getInstance();
 
     auto list = engine::Layer::create();
@@ -141,7 +145,7 @@ void Area::showArea(engine::Node* list) {
         }
         if (auto dish = engine::Sprite::create(Utils::withNumber("area/main_area_menu_m_%02d.png", i))) {
             dish->setAnchorPoint({1, 1});
-            dish->setPosition(visibleSize_.width + visibleOrigin_.x - 9, t);
+            dish->setPosition(right() - 9, t);
             list->addChild(dish.get());
         }
         if (auto frame = engine::Sprite::create("area/main_area_bg.png")) {
@@ -246,11 +250,8 @@ void Area::showPlusBtn(int i) {
     list->removeChildByTag(kTagPlus + i);
     auto plus = engine::Button::create("area/main_area_menu_plus.png");
     if (!plus) return;
-    plus->setPosition({visibleSize_.width + visibleOrigin_.x - 87, rowTop(i) - 65});
-    plus->setSwallowTouches(false);
-    plus->addTouchEventListener([this, i](engine::Button* sender, engine::Button::TouchEventType type) {
-        onRowButton(sender, static_cast<int>(type), i, false);
-    });
+    plus->setPosition({right() - 87, rowTop(i) - 65});
+    ScrollTap::attach(plus.get(), [this, i] { onRowTapped(i, false); });
     list->addChild(plus.get(), kTagPlus + i, kTagPlus + i);
 }
 
@@ -272,25 +273,14 @@ void Area::showBlind(engine::Node* list, engine::Vec2 position, int i) {
     }
     if (auto button = engine::Button::create("area/main_area_secret_1.png")) {
         button->setPosition({0, -67});
-        button->setSwallowTouches(false);
-        button->addTouchEventListener([this, i](engine::Button* sender, engine::Button::TouchEventType type) {
-            onRowButton(sender, static_cast<int>(type), i, true);
-        });
+        ScrollTap::attach(button.get(), [this, i] { onRowTapped(i, true); });
         shutter->addChild(button.get(), kTagBlindButton + i, kTagBlindButton + i);
         button->setName(blindButtonName(i));
     }
     list->addChild(shutter.get(), kTagBlind + i, kTagBlind + i);
 }
 
-void Area::onRowButton(engine::Button* /*button*/, int type, int i, bool shutter) {
-    auto* view = getScrollView();
-    if (!view) return;
-    const auto event = static_cast<engine::Button::TouchEventType>(type);
-    if (event == engine::Button::TouchEventType::Began) {
-        scrollTap_.begin(view);
-        return;
-    }
-    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
+void Area::onRowTapped(int i, bool shutter) {
 
     if (!data_->getTutorialEndFlg()) {
         const int state = data_->getTutorialState();
@@ -320,7 +310,7 @@ bool Area::rowButtonShows(const engine::Node* button) const {
     const engine::Rect a = worldRect(button);
     if (!a.intersectsRect(worldRect(hit))) return false;
 
-    const engine::Node* footer = shopFloor() ? shopFloor()->getChildByTag(Game::kTagFooter) : nullptr;
+    const engine::Node* footer = shopFloor() ? shopFloor()->getChildByTag(UI::kTagFooter) : nullptr;
     const engine::Node* footerBg = footer ? footer->getChildByTag(UI::kTagUiBg) : nullptr;
     if (!footerBg) return true;
     engine::Rect c = worldRect(footerBg);

@@ -1,9 +1,10 @@
 #pragma once
 // The menu-development drawer at the bottom of the shop floor: ten dish rows in a scroll list,
 // shutters over the dishes not yet developed, and the dish window that opens or makes them.
-#include "ScrollTap.h"
+#include <functional>
 #include <string>
 
+#include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 
@@ -15,7 +16,7 @@ class ScrollView;
 
 class DataManager;
 
-class Area : public engine::LayerColor {
+class Area : public engine::LayerColor, protected ScreenGeometry {
 public:
     static constexpr int kDishCount = 10;
     static constexpr float kRowHeight = 135;
@@ -48,7 +49,15 @@ public:
     static constexpr const char* kScrollViewName = "areasc";
     static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
-    static engine::RefPtr<Area> create() { return engine::makeRef<Area>(); }
+    // What the shop floor redraws when a dish changes. A drawer without a story-changed call
+    // plays no dish stories.
+    struct ShopFloorCalls {
+        std::function<void()> unitPriceChanged;
+        std::function<void()> goalChanged;
+        std::function<void()> storeChanged;  // after a dish's story, the shop's new look
+    };
+
+    static engine::RefPtr<Area> create(ShopFloorCalls shopFloor = {});
     bool init() override;
     const char* typeName() const override { return "Area"; }
 
@@ -84,14 +93,12 @@ public:
 
 private:
     float rowTop(int i) const { return kFirstRowTop - kRowHeight * static_cast<float>(i); }
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
     float panelHeight() const { return getContentSize().height; }
 
     void onToggle();
-    // Touch handler of the shutter buttons and plus buttons: a tap (not a drag) on a row that
-    // shows in the list window, above the footer, opens the dish window.
-    void onRowButton(engine::Button* button, int type, int i, bool shutter);
+    // A tap on a shutter or plus button: on a row that shows in the list window, above the
+    // footer, it opens the dish window.
+    void onRowTapped(int i, bool shutter);
     bool rowButtonShows(const engine::Node* button) const;
     void onOpen(engine::Node* window, int i);
     void onMake(int i, int portions);
@@ -100,9 +107,7 @@ private:
     engine::Node* shopFloor() const { return getParent(); }
     static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0);
 
-    engine::Size visibleSize_;
-    engine::Vec2 visibleOrigin_;
+    ShopFloorCalls shopFloor_;
     DataManager* data_ = nullptr;
     int openFlg_ = 0;
-    ScrollTap scrollTap_;
 };

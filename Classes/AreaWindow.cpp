@@ -6,7 +6,6 @@
 #include "AudioManager.h"
 #include "Claim.h"
 #include "DataManager.h"
-#include "Game.h"
 #include "Modal.h"
 #include "Money.h"
 #include "engine/ActionInstant.h"
@@ -167,7 +166,7 @@ void Area::onMake(int i, int portions) {
     showUnitPrice(i);
     auto* floor = shopFloor();
     if (floor) floor->removeChildByTag(kTagWindow);
-    if (auto* game = dynamic_cast<Game*>(floor)) game->showUnitPrice();
+    if (shopFloor_.unitPriceChanged) shopFloor_.unitPriceChanged();
 
     if (portions == 1 && data_->getTutorialState() == 33) {
         data_->incTutorialState();
@@ -198,10 +197,8 @@ void Area::onOpen(engine::Node* window, int i) {
     showPlusBtn(i);
 
     if (i >= 1) data_->setShowStoryDate(data_->getStoryKey(storyFile(i)));
-    if (auto* game = dynamic_cast<Game*>(shopFloor())) {
-        game->showUnitPrice();
-        game->showGoalLabel();
-    }
+    if (shopFloor_.unitPriceChanged) shopFloor_.unitPriceChanged();
+    if (shopFloor_.goalChanged) shopFloor_.goalChanged();
 
     window->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1, 0.1f), engine::ScaleTo::create(0.1f, 0, 0),
                                                engine::DelayTime::create(1), engine::CallFunc::create([this, i] { playStory(i); }),
@@ -211,14 +208,14 @@ void Area::onOpen(engine::Node* window, int i) {
 
 void Area::playStory(int i) {
     if (i < 1) return;
-    auto* game = dynamic_cast<Game*>(shopFloor());
-    if (!game) return;
+    auto* floor = shopFloor();
+    if (!floor || !shopFloor_.storeChanged) return;
     auto player = Claim::create();
     if (!player) return;
     player->loadFile(storyFile(i));
-    game->addChild(player.get(), kTagWindow, kTagWindow);
+    floor->addChild(player.get(), kTagWindow, kTagWindow);
     player->start();
-    player->setCallBack([game] { game->changeStore(); });
+    player->setCallBack(shopFloor_.storeChanged);
 }
 
 void Area::refuse(engine::Node* window) {

@@ -52,10 +52,6 @@ bool capBalloonTexts(ValueVector& steps) {
 
 bool Claim::init() {
     if (!LayerColor::init(Color4B(0, 0, 0, 200))) return false;
-    auto* director = Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
 
     auto listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -64,7 +60,7 @@ bool Claim::init() {
         story();
         return true;
     };
-    auto& events = director->getEventDispatcher();
+    auto& events = Director::getInstance()->getEventDispatcher();
     events.addEventListenerWithSceneGraphPriority(listener.get(), this);
     events.setPriority(listener.get(), -1);
 
@@ -130,7 +126,7 @@ void Claim::setCallBack(std::function<void()> callback) {
 void Claim::cutIn() {
     AudioManager::getInstance()->playSE("bgm_se/gun2.mp3");
     const int n = cutInNumber();
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cy = centreY();
     const float halfW = visibleSize_.width / 2;
 
     if (auto bg = Sprite::create(std::string(kFolder) + "main_cutin_bg_" + std::to_string(n) + ".png")) {
@@ -147,7 +143,7 @@ void Claim::cutIn() {
         return;
     }
     float w = picture->getContentSize().width;
-    picture->setPosition(visibleSize_.width + visibleOrigin_.x + w, cy);
+    picture->setPosition(right() + w, cy);
     auto in = MoveBy::create(0.5f, Vec2(-halfW - w, 0));
     // The picture is the player's child, so its pending call cannot outlive the player.
     picture->runAction(Sequence::create(in, DelayTime::create(1), in->reverse(),
@@ -157,7 +153,7 @@ void Claim::cutIn() {
 }
 
 void Claim::cutCutInShort() {
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cy = centreY();
     if (auto* bg = getChildByTag(kTagCutInBg)) {
         bg->stopAllActions();
         float w = bg->getContentSize().width;
@@ -241,8 +237,8 @@ void Claim::addBalloonText(Node* balloon, const ValueMap& step, const std::strin
 }
 
 void Claim::showStep(const ValueMap& step) {
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
     Node* upper = applySlot(step, "r_balloon", kTagUpperBalloon, Vec2(cx, cy + 250));
     addBalloonText(upper, step, "r_text", 36, Color3B::white(), 450);
     Node* lower = applySlot(step, "l_balloon", kTagLowerBalloon, Vec2(cx - 150, cy - 60));
@@ -253,8 +249,8 @@ void Claim::showStep(const ValueMap& step) {
 }
 
 void Claim::showBg() {
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
     auto put = [&](const char* file, Vec2 position, int tag) -> Node* {
         auto picture = Sprite::create(file);
         if (!picture) return nullptr;
@@ -271,8 +267,8 @@ void Claim::showBg() {
 }
 
 void Claim::showSkip() {
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
     auto normal = Sprite::create("common/main_talk_skip.png");
     if (!normal) return;
     auto item = MenuItemSprite::create(normal.get(), nullptr, [this](Ref*) { skip(); });
@@ -297,7 +293,7 @@ void Claim::showShutter() {
     auto shutter = sheetOrFile("main_shutter_0.png");
     if (shutter) {
         shutter->setAnchorPoint(Vec2(0.5f, 0));
-        shutter->setPosition(visibleSize_.width / 2, visibleSize_.height + visibleOrigin_.y);
+        shutter->setPosition(visibleSize_.width / 2, top());
         if (auto slats = sheetOrFile("main_shutter_1.png")) {
             const Size& s = shutter->getContentSize();
             slats->setPosition(s.width / 2, s.height / 2);

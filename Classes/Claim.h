@@ -5,10 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/Value.h"
 
-class Claim : public engine::LayerColor {
+class Claim : public engine::LayerColor, protected ScreenGeometry {
 public:
     static constexpr int kTag = 252;  // where callers add the player
     static constexpr int kTagCutInBg = 10;
@@ -69,9 +70,6 @@ private:
     std::function<void()> callback_;
     engine::ValueMap scenario_;
     int step_ = 0;
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
     engine::RefPtr<engine::Node> talkLayer_;
     engine::RefPtr<engine::Node> shutterLayer_;
     bool ended_ = false;

@@ -13,12 +13,6 @@
 
 using namespace engine;
 
-engine::RefPtr<engine::Scene> ClaimTest::createScene() {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer.get());
-    return scene;
-}
-
 std::vector<std::string> ClaimTest::getDirContents(const std::string& path) {
     std::vector<std::string> names;
     DIR* dir = opendir(path.c_str());
@@ -34,21 +28,14 @@ std::vector<std::string> ClaimTest::getDirContents(const std::string& path) {
 
 bool ClaimTest::init() {
     if (!LayerColor::init(Color4B(255, 255, 255, 255))) return false;
-    auto* director = Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
 
     // Plain file names are looked up in the writable directory too, after everything else.
-    auto& files = director->getFileUtils();
+    auto& files = Director::getInstance()->getFileUtils();
     const std::string writable = files.getWritablePath();
     const auto& paths = files.getSearchPaths();
     if (std::find(paths.begin(), paths.end(), writable) == paths.end()) files.addSearchPath(writable);
 
-    if (auto footer = UI::create()) {
-        footer->showHistoryBtn();
-        addChild(footer.get(), 247, 247);
-    }
+    UI::addTo(this, UI::kSceneHistory);
 
     int row = 0;
     for (const auto& name : getDirContents(writable)) {

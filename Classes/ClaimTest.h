@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
-class ClaimTest : public engine::LayerColor {
+class ClaimTest : public engine::LayerColor, protected ScreenGeometry {
 public:
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<ClaimTest> create() { return engine::makeRef<ClaimTest>(); }
     bool init() override;
     const char* typeName() const override { return "ClaimTest"; }
@@ -21,7 +21,4 @@ public:
 private:
     void play(const std::string& name);
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
 #include "Modal.h"
 #include "engine/ActionInstant.h"
@@ -78,11 +79,8 @@ void Customer::showIcon(engine::Node* list) {
                                   (data_->isOpenCustomer(i) ? "" : "_s") + ".png";
         auto icon = engine::Button::create(image);
         if (!icon) continue;
-        icon->setSwallowTouches(false);
         icon->setPosition(at);
-        icon->addTouchEventListener([this, i](engine::Button*, engine::Button::TouchEventType type) {
-            onIconTouch(i, static_cast<int>(type));
-        });
+        ScrollTap::attach(icon.get(), [this, i] { onIconTapped(i); });
         list->addChild(icon.get());
 
         if (data_->isRareCustomer(i)) {
@@ -100,13 +98,7 @@ void Customer::showIcon(engine::Node* list) {
     }
 }
 
-void Customer::onIconTouch(int index, int phase) {
-    using Type = engine::Button::TouchEventType;
-    if (phase == static_cast<int>(Type::Began)) {
-        scrollTap_.begin(scrollView());
-        return;
-    }
-    if (phase != static_cast<int>(Type::Ended) || !scrollTap_.isTap(scrollView())) return;
+void Customer::onIconTapped(int index) {
     AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
     if (data_->isLockCustomer(index)) {
         showLockWindow();

@@ -1,7 +1,6 @@
 #pragma once
 // Page 0 of the history screen: one icon for every kind of customer, the count of kinds met,
 // and on a tap the kind's window or, while it cannot come yet, the lock notice.
-#include "ScrollTap.h"
 #include "HistoryBase.h"
 
 class Customer : public HistoryBase {
@@ -24,9 +23,8 @@ public:
     float listHeight() const;
 
 private:
-    void onIconTouch(int index, int phase);
+    void onIconTapped(int index);
     // A modal window on the history screen with a black square and the close button.
     engine::Node* openWindow(float width, float height);
 
-    ScrollTap scrollTap_;
 };

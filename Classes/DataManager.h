@@ -179,6 +179,10 @@ public:
     void startFeverTime(std::function<void()> onFeverEnd);
     bool getFeverFlg() const;
     void resetCallback() { feverEndCallback_ = nullptr; }
+    // A pending fever-end call goes to onFeverEnd instead (the shop floor on stage takes it).
+    void takeOverFeverEnd(std::function<void()> onFeverEnd) {
+        if (feverEndCallback_) feverEndCallback_ = std::move(onFeverEnd);
+    }
 
     // --- complaints ---
     int getClaim() const { return claim_; }

@@ -3,7 +3,7 @@
 #include "AudioManager.h"
 #include "Common.h"
 #include "DataManager.h"
-#include "Game.h"
+#include "ScreenRouter.h"
 #include "UI.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -24,33 +24,15 @@ engine::RefPtr<engine::Label> outlinedLabel(const std::string& text, float size)
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> Detail::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = Detail::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
 bool Detail::init() {
-    if (!engine::Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     AudioManager::getInstance()->playBGM("bgm_se/main.mp3");
 
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
-
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { onKeyReleased(key); };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+    listenForKeys();
 
     showBg();
 
-    if (auto footer = UI::create()) {
-        footer->showDetailBtn();
-        addChild(footer.get(), kTagFooter, kTagFooter);
-    }
+    addFooter(UI::kSceneDetail);
 
     auto panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), kPanelWidth, kPanelHeight);
     panel->setPosition((visibleSize_.width - kPanelWidth) / 2,
@@ -65,11 +47,11 @@ bool Detail::init() {
 void Detail::showBg() {
     Common::showSky(this);
     Common::showBg(this);
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
     if (auto stripe = engine::Sprite::create("stripe.png")) {
         stripe->setAnchorPoint({0.5f, 1});
-        stripe->setPosition(cx, visibleSize_.height + visibleOrigin_.y);
+        stripe->setPosition(cx, top());
         addChild(stripe.get(), kTagStripe, kTagStripe);
     }
     auto veil = engine::Sprite::createRect(visibleSize_, engine::Color3B::black(), 200);
@@ -113,12 +95,9 @@ void Detail::showLabel(engine::Node* panel) {
         // The right edge follows the visible area although the label lives in the panel.
         auto value = outlinedLabel(values[static_cast<size_t>(k)], 24);
         value->setAnchorPoint({1, 0});
-        value->setPosition(visibleSize_.width + visibleOrigin_.x - 130, y);
+        value->setPosition(right() - 130, y);
         panel->addChild(value.get());
     }
 }
 
-void Detail::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::Back) return;
-    if (auto next = Game::createScene()) engine::Director::getInstance()->replaceScene(next.get());
-}
+void Detail::onBackKey() { ScreenRouter::getInstance()->go(ScreenName::Game); }

@@ -4,24 +4,23 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
-class Detail : public engine::Layer {
+class Detail : public GameScreen {
 public:
     enum Tag {
         kTagVeil = 70,
         kTagStripe = 71,
         kTagPanel = 72,
-        kTagFooter = 247,
+        kTagFooter = GameScreen::kTagFooter,
     };
     static constexpr float kPanelWidth = 550;
     static constexpr float kPanelHeight = 450;
     static constexpr int kRows = 6;
     static const std::array<const char*, kRows> CAPTIONS;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Detail> create() { return engine::makeRef<Detail>(); }
     bool init() override;
     const char* typeName() const override { return "Detail"; }
@@ -33,9 +32,6 @@ public:
 private:
     // The values in row order, as shown.
     static std::array<std::string, kRows> rowValues();
-    void onKeyReleased(engine::KeyCode key);
+    void onBackKey() override;
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
 };

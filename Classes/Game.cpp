@@ -9,7 +9,8 @@
 #include "AudioManager.h"
 #include "Common.h"
 #include "DataManager.h"
-#include "Girl.h"
+#include "Mob.h"
+#include "ScreenRouter.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -26,46 +27,14 @@ constexpr const char* kRemoveMobEvent = "removeMob";
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> Game::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = Game::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
-Game* Game::onStage() {
-    auto* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren()) {
-        if (auto* game = dynamic_cast<Game*>(child.get()); game && game->isRunning()) return game;
-    }
-    return nullptr;
-}
-
-engine::RefPtr<engine::Label> Game::makeLabel(const std::string& text, float size) {
-    return engine::Label::createWithTTF(text, kFont, size);
-}
-
 bool Game::init() {
-    if (!engine::Layer::init()) return false;
+    if (!GameScreen::init()) return false;
 
     data_ = DataManager::getInstance();
     AudioManager::getInstance()->playBGM("bgm_se/main.mp3");
 
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
-
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
-
-    if (auto footer = UI::create()) {
-        footer->showGameBtn();
-        addChild(footer.get(), kTagFooter, kTagFooter);
-    }
+    listenForKeys();
+    addFooter(UI::kSceneGame, [this] { startFever(); });
 
     Common::showSky(this);
     Common::showBg(this);
@@ -106,16 +75,24 @@ bool Game::init() {
 
     // Tied to the layer, so a shop floor that never reached the stage cannot be called.
     adokListener_ = engine::EventListenerCustom::create(kAdokEvent, [this](engine::EventCustom* e) { KivADOK(e); });
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(adokListener_.get(), this);
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(adokListener_.get(), this);
     return true;
 }
 
+void Game::onEnter() {
+    GameScreen::onEnter();
+    // A fever started on an earlier shop floor ends on this one.
+    data_->takeOverFeverEnd([this] { feverEnded(); });
+}
+
 void Game::onExit() {
+    // Off stage, the end of a fever has no shop floor to show it on.
+    data_->takeOverFeverEnd([] {});
     // Only this screen's own listener: the next shop floor may already have registered its.
     if (adokListener_) engine::Director::getInstance()->getEventDispatcher().removeEventListener(adokListener_.get());
     adokListener_ = nullptr;
     data_->save();
-    engine::Layer::onExit();
+    GameScreen::onExit();
 }
 
 void Game::update(float dt) {
@@ -274,11 +251,11 @@ void Game::showGirl() {
 void Game::openGirlScreen() {
     data_->setVoiceFlg(true);
     AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
-    if (auto next = Girl::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+    ScreenRouter::getInstance()->go(ScreenName::Girl);
 }
 
 void Game::showAreaLayer() {
-    auto panel = Area::create();
+    auto panel = Area::create({[this] { showUnitPrice(); }, [this] { showGoalLabel(); }, [this] { changeStore(); }});
     if (!panel) return;
     panel->setPosition(0, top() - 1800);
     addChild(panel.get(), kTagAreaPanel, kTagAreaPanel);
@@ -304,7 +281,4 @@ void Game::addEvents() {
     engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches.get(), this);
 }
 
-void Game::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
-    if (key != engine::KeyCode::Back) return;
-    AndroidEnd::onBackKey(this);
-}
+void Game::onBackKey() { AndroidEnd::onBackKey(this); }

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "GameScreen.h"
+#include "Mob.h"
 #include "Money.h"
 #include "engine/Event.h"
 #include "engine/EventListener.h"
@@ -16,7 +18,7 @@
 
 class DataManager;
 
-class Game : public engine::Layer {
+class Game : public GameScreen {
 public:
     // One seat of the shop: where a customer sits, how large it is drawn, and its tag
     // (also its z-order, so front rows cover the rows behind them).
@@ -53,7 +55,7 @@ public:
         kTagSalaryButton = 67,
         kTagSalaryBadge = 68,
         kTagSalaryCount = 69,
-        kTagCoin = 78,
+        kTagCoin = Mob::kTagCoin,
         kTagHeader = 79,
         kTagMoney = 80,
         kTagCustomerCount = 81,
@@ -65,7 +67,7 @@ public:
         kTagPropButton = 91,
         kTagCutInBg = 245,
         kTagCutInText = 246,
-        kTagFooter = 247,
+        kTagFooter = GameScreen::kTagFooter,
         kTagCouponBadge = 248,
         kTagCouponCount = 249,
         kTagWindow = 252,
@@ -73,14 +75,11 @@ public:
         kTagPointerTop = 255,
     };
     static constexpr int kCutInZ = 259;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Game> create() { return engine::makeRef<Game>(); }
-    // The shop floor that is on stage now, or null when another screen is shown.
-    static Game* onStage();
 
     bool init() override;
+    void onEnter() override;
     void onExit() override;
     void update(float dt) override;
 
@@ -94,7 +93,6 @@ public:
     void showAreaLayer();
     void changeStore();
     void addEvents();
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     // --- customers (GameCustomers.cpp) ---
     void spawn();
@@ -121,8 +119,8 @@ public:
     void yarukiFailed();
     void startFever();
     void showParticle();
-    // Run by the data manager once the fever is over; acts on the shop floor on stage then.
-    static void feverEnded();
+    // Run by the data manager once the fever is over, on the shop floor on stage then.
+    void feverEnded();
 
     // --- tutorial (GameTutorial.cpp) ---
     void tutorial();
@@ -138,10 +136,10 @@ public:
     bool isYarukiActive() const { return yarukiActive_; }
 
 protected:
-    float top() const { return visibleSize_.height + visibleOrigin_.y; }
-    float right() const { return visibleSize_.width + visibleOrigin_.x; }
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
+    // The back key asks whether to quit.
+    void onBackKey() override;
+    // A new customer of kind `id` who, once served, updates the goal and the salary.
+    engine::RefPtr<Mob> makeCustomer(int id);
     // Places a customer of kind `id` directly on a seat (restored or returning customers).
     void seatCustomer(int seat, int id);
     bool seatIsFree(int seat) const;
@@ -150,8 +148,6 @@ protected:
     // so that none of them hides a seated customer's head.
     engine::Vec2 goalFramePosition() const;
     void openGirlScreen();
-    // A label in the shop floor's font, white unless coloured afterwards.
-    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size);
 
     DataManager* data_ = nullptr;
     int tapCount_ = 0;
@@ -159,9 +155,6 @@ protected:
     bool yarukiActive_ = false;
     Money tutorialCoinBaseline_ = 0;
     Money shownCoins_ = 0;  // the amount the money label shows
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
     // This screen's own "ADOK" listener; tied to the layer, so it goes with it.
     engine::RefPtr<engine::EventListenerCustom> adokListener_;
 };

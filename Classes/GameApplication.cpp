@@ -2,8 +2,16 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "Detail.h"
+#include "Game.h"
+#include "Girl.h"
+#include "GirlBook.h"
+#include "History.h"
 #include "Kivmanager.h"
+#include "Loading.h"
+#include "Opening.h"
 #include "SaveNotice.h"
+#include "ScreenRouter.h"
 #include "Splash.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -13,6 +21,16 @@
 GameApplication::~GameApplication() {
     // The relay outlives this object; it must not call back into it.
     Kivmanager::getInstance()->setBackgroundHandler(nullptr);
+}
+
+void GameApplication::wireScreens(ScreenRouter& router) {
+    router.add(ScreenName::Loading, &GameScreen::createScene<Loading>);
+    router.add(ScreenName::Opening, &GameScreen::createScene<Opening>);
+    router.add(ScreenName::Game, &GameScreen::createScene<Game>);
+    router.add(ScreenName::Girl, &GameScreen::createScene<Girl>);
+    router.add(ScreenName::GirlBook, &GameScreen::createScene<GirlBook>);
+    router.add(ScreenName::History, &GameScreen::createScene<History>);
+    router.add(ScreenName::Detail, &GameScreen::createScene<Detail>);
 }
 
 void GameApplication::initGLContextAttrs() {
@@ -45,7 +63,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The relay's "end the app" code saves first, the way leaving the app does.
     relay->setBackgroundHandler([this] { applicationDidEnterBackground(); });
 
-    director->runWithScene(Splash::scene().get());
+    wireScreens(*ScreenRouter::getInstance());
+    director->runWithScene(GameScreen::createScene<Splash>().get());
 
     audio.setEffectsVolume(kEffectsVolume);
     audio.setBackgroundMusicVolume(kMusicVolume);

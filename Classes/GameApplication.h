@@ -3,6 +3,8 @@
 // to the background and back. It keeps no game state; the data manager does.
 #include "engine/Application.h"
 
+class ScreenRouter;
+
 class GameApplication : public engine::Application {
 public:
     // Drawing-context attributes the game asks for: colour, depth and stencil bits.
@@ -15,6 +17,9 @@ public:
     static constexpr float kDesignHeight = 1136;
     static constexpr float kEffectsVolume = 1.0f;
     static constexpr float kMusicVolume = 0.4f;
+
+    // Gives every screen name the screen it makes (also for tests that start on one screen).
+    static void wireScreens(ScreenRouter& router);
 
     ~GameApplication() override;
     bool applicationDidFinishLaunching() override;

@@ -39,10 +39,17 @@ const std::array<Game::MobPos, Game::kSeatCount> Game::POS = {
 const std::array<int, Game::kSeatCount> Game::SORT = {17, 16, 18, 15, 19, 13, 12, 14, 11, 8,
                                                       7,  6,  9,  5,  10, 2,  3,  1,  4,  0};
 
+engine::RefPtr<Mob> Game::makeCustomer(int id) {
+    return Mob::create(id, [this] {
+        showGoalLabel();
+        if (data_->getGoalNum() == 0) showSalary();
+    });
+}
+
 bool Game::seatIsFree(int seatNumber) const { return getChildByTag(POS[seatNumber].tag) == nullptr; }
 
 void Game::seatCustomer(int seatNumber, int id) {
-    auto mob = Mob::create(id);
+    auto mob = makeCustomer(id);
     if (!mob) return;
     const MobPos& pos = POS[seatNumber];
     mob->setAnchorPoint({0.5f, 0});
@@ -67,7 +74,7 @@ void Game::spawn() {
         openDoor();
         data_->save();
     }
-    auto mob = Mob::create(data_->getSpawnCharaNum());
+    auto mob = makeCustomer(data_->getSpawnCharaNum());
     if (!mob) return;
     const MobPos& pos = POS[chosen];
     mob->setAnchorPoint({0.5f, 0});

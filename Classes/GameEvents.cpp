@@ -233,7 +233,7 @@ void Game::yarukiFailed() {
 void Game::startFever() {
     AudioManager::getInstance()->playBGM("bgm_se/fever.mp3");
     showItemNum();
-    data_->startFeverTime(&Game::feverEnded);
+    data_->startFeverTime([this] { feverEnded(); });
     Common::showSky(this);
     showParticle();
     openDoor(true);
@@ -251,11 +251,8 @@ void Game::showParticle() {
 }
 
 void Game::feverEnded() {
-    // The shop floor that started the fever may have been replaced since.
-    Game* game = onStage();
-    if (!game) return;
     AudioManager::getInstance()->playBGM("bgm_se/main.mp3");
-    Common::showSky(game);
-    game->removeChildByTag(kTagParticle);
-    game->closeDoor();
+    Common::showSky(this);
+    removeChildByTag(kTagParticle);
+    closeDoor();
 }

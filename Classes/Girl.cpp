@@ -5,8 +5,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "Game.h"
-#include "GirlBook.h"
+#include "ScreenRouter.h"
 #include "Kivmanager.h"
 #include "NativeCodeLauncher.h"
 #include "UI.h"
@@ -23,16 +22,8 @@ namespace {
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 }  // namespace
 
-engine::RefPtr<engine::Scene> Girl::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = Girl::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
 bool Girl::init() {
-    if (!engine::Layer::init()) return false;
+    if (!GameScreen::init()) return false;
 
     engine::log("Girl");
     NativeCodeLauncher::sendView("vesko_girl");
@@ -42,20 +33,12 @@ bool Girl::init() {
     data_->loadGirlConfig();
 
     auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     engine::log("visible %.0f x %.0f, window %.0f x %.0f, origin %.0f, %.0f", visibleSize_.width, visibleSize_.height,
                 winSize_.width, winSize_.height, visibleOrigin_.x, visibleOrigin_.y);
 
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+    listenForKeys();
 
-    if (auto footer = UI::create()) {
-        footer->showGirlBtn();
-        addChild(footer.get(), kTagFooter, kTagFooter);
-    }
+    addFooter(UI::kSceneGirl);
 
     showBg();
 
@@ -96,13 +79,10 @@ void Girl::onExit() {
     if (rewardListener_) engine::Director::getInstance()->getEventDispatcher().removeEventListener(rewardListener_.get());
     rewardListener_ = nullptr;
     data_->save();
-    engine::Layer::onExit();
+    GameScreen::onExit();
 }
 
-void Girl::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
-    if (key != engine::KeyCode::Back) return;
-    if (auto scene = Game::createScene()) engine::Director::getInstance()->replaceScene(scene.get());
-}
+void Girl::onBackKey() { ScreenRouter::getInstance()->go(ScreenName::Game); }
 
 void Girl::update(float dt) {
     if (data_->getGirlIntimacy() >= kFullIntimacy && !lvUpFlg_) {
@@ -122,10 +102,6 @@ void Girl::update(float dt) {
     applyCountdownRule();
 }
 
-engine::RefPtr<engine::Label> Girl::makeLabel(const std::string& text, float size, float lineWidth) {
-    return engine::Label::createWithTTF(text, kFont, size, lineWidth);
-}
-
 void Girl::showBg() {
     const float cx = centreX();
     auto addPicture = [this](const char* file, engine::Vec2 anchor, engine::Vec2 at, int tag) -> engine::Sprite* {
@@ -141,7 +117,7 @@ void Girl::showBg() {
     auto* bg = addPicture("girl/sp_girl_bg.png", {0.5f, 1}, {cx, top()}, kTagGirlBg);
     const float bgH = bg ? bg->getContentSize().height : 0;
     addPicture("girl/sp_girl_header.png", {0.5f, 1}, {cx, top()}, kTagHeader);
-    addPicture("girl/sp_girl_money.png", {1, 1}, {visibleSize_.width + visibleOrigin_.x - 9, top() - bgH + 22},
+    addPicture("girl/sp_girl_money.png", {1, 1}, {right() - 9, top() - bgH + 22},
                kTagMoneyPanel);
     addPicture("girl/sp_girl_item_bg.png", {0.5f, 1}, {cx, top() - bgH}, kTagListBg);
 
@@ -212,8 +188,7 @@ void Girl::showGirlBookBtn() {
     auto item = engine::MenuItemImage::create("girl/sp_girl_collection.png", "girl/sp_girl_collection.png",
                                               [](engine::Ref*) {
                                                   AudioManager::getInstance()->playSE(kButtonSound);
-                                                  if (auto scene = GirlBook::createScene())
-                                                      engine::Director::getInstance()->replaceScene(scene.get());
+                                                  ScreenRouter::getInstance()->go(ScreenName::GirlBook);
                                               });
     if (!item) return;
     item->setAnchorPoint({0.5f, 1});

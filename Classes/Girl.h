@@ -1,12 +1,12 @@
 #pragma once
 // The phone wife: her picture and lines, the presents bought with the deposit, the
 // intimacy bar and its level-up, the reward-video corner and the way to the girl book.
-#include "ScrollTap.h"
 #include <string>
 
 #include "Talk.h"
 #include "engine/Event.h"
 #include "engine/EventListener.h"
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -20,7 +20,7 @@ class Sprite;
 
 class DataManager;
 
-class Girl : public engine::Layer {
+class Girl : public GameScreen {
 public:
     enum Tag {
         kTagStripe = 0,
@@ -46,7 +46,7 @@ public:
         kTagList = 86,
         kTagPresent = 44,  // + index, inside the list
         kTagPriceLabel = 242,  // inside the present window
-        kTagFooter = 247,
+        kTagFooter = GameScreen::kTagFooter,
         kTagWindow = 252,
         kTagOverlay = 256,
     };
@@ -56,10 +56,8 @@ public:
     static constexpr float kBalloonSeconds = 8;
     static constexpr float kRewardCooldown = 180;
     static constexpr int kFullIntimacy = 100;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
     static constexpr const char* kRewardEvent = "BDOK";
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Girl> create() { return engine::makeRef<Girl>(); }
     bool init() override;
     const char* typeName() const override { return "Girl"; }
@@ -89,28 +87,20 @@ public:
     float getCountdownElapsed() const { return countdownElapsed_; }
 
 private:
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
-    float top() const { return visibleSize_.height + visibleOrigin_.y; }
 
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
-    void onPresentTouch(int type, int index);
+    void onBackKey() override;
+    void onPresentTapped(int index);
     bool presentShows(const engine::Node* button) const;
     void give(engine::Node* window, int index);
     void refuse(engine::Node* window);
     void onRewardTouch(int type);
     void applyCountdownRule();
     void levelStep();
-    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0);
     static void closeWindow(engine::Node* window);
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
     bool lvUpFlg_ = false;
     DataManager* data_ = nullptr;
     float talkTimer_ = 0;
-    ScrollTap scrollTap_;
     bool interstitialShown_ = false;
     float countdownElapsed_ = 0;
     engine::Button* rewardButton_ = nullptr;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
-#include "Girl.h"
+#include "ScreenRouter.h"
 #include "Modal.h"
 #include "UI.h"
 #include "engine/ActionInstant.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 
-engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0) {
+engine::RefPtr<engine::Label> outlinedLabel(const std::string& text, float size, float lineWidth = 0) {
     auto label = engine::Label::createWithTTF(text, GirlBook::kFont, size, lineWidth);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     return label;
@@ -40,34 +41,17 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& file, engine
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> GirlBook::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = GirlBook::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
 bool GirlBook::init() {
-    if (!engine::Layer::init()) return false;
+    if (!GameScreen::init()) return false;
 
     engine::log("Girlbook");
     data_ = DataManager::getInstance();
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     engine::log("visible %.0f x %.0f, window %.0f x %.0f, origin %.0f, %.0f", visibleSize_.width, visibleSize_.height,
                 winSize_.width, winSize_.height, visibleOrigin_.x, visibleOrigin_.y);
 
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+    listenForKeys();
 
-    if (auto footer = UI::create()) {
-        footer->showGirlBtn();
-        addChild(footer.get(), kTagFooter, kTagFooter);
-    }
+    addFooter(UI::kSceneGirl);
 
     showBg();
 
@@ -86,12 +70,10 @@ bool GirlBook::init() {
 }
 
 void GirlBook::backToGirl() {
-    if (auto scene = Girl::createScene()) engine::Director::getInstance()->replaceScene(scene.get());
+    ScreenRouter::getInstance()->go(ScreenName::Girl);
 }
 
-void GirlBook::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
-    if (key == engine::KeyCode::Back) backToGirl();
-}
+void GirlBook::onBackKey() { backToGirl(); }
 
 void GirlBook::showBg() {
     if (auto heart = engine::Sprite::create("girlbook/sp_girl_heartbg.png")) {
@@ -149,32 +131,21 @@ void GirlBook::showIcon(engine::Node* list) {
                 list->addChild(shaded.get(), tag, tag);
             }
         } else if (auto icon = engine::Button::create(Utils::withNumber("girlbook/sp_girl_list_icon_%02d.png", i))) {
-            icon->setSwallowTouches(false);
             icon->setPosition({x, y});
-            icon->addTouchEventListener([this, i](engine::Button*, engine::Button::TouchEventType type) {
-                onIconTouch(static_cast<int>(type), i);
-            });
+            ScrollTap::attach(icon.get(), [this, i] { onIconTapped(i); });
             list->addChild(icon.get(), tag, tag);
         }
         x += 150;
     }
 }
 
-void GirlBook::onIconTouch(int type, int index) {
-    auto* view = getScrollView();
-    if (!view) return;
-    const auto event = static_cast<engine::Button::TouchEventType>(type);
-    if (event == engine::Button::TouchEventType::Began) {
-        scrollTap_.begin(view);
-        return;
-    }
-    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
+void GirlBook::onIconTapped(int index) {
     AudioManager::getInstance()->playSE(kButtonSound);
     showWindow(index);
 }
 
 void GirlBook::showTitle() {
-    auto title = makeLabel("老婆们的情报", 30);
+    auto title = outlinedLabel("老婆们的情报", 30);
     title->setPosition(centreX(), top() - 120);
     addChild(title.get(), kTagTitle, kTagTitle);
 
@@ -182,7 +153,7 @@ void GirlBook::showTitle() {
     const int percent = static_cast<int>(static_cast<double>(met) / kGirlCount * 100);
     char text[32];
     std::snprintf(text, sizeof text, "%d/15(%d%%)", met, percent);
-    auto count = makeLabel(text, 20);
+    auto count = outlinedLabel(text, 20);
     count->setPosition(centreX(), top() - 150);
     addChild(count.get(), kTagCount, kTagCount);
 }
@@ -218,12 +189,12 @@ void GirlBook::showWindow(int index) {
     if (auto* balloon = addPicture(window, "girlbook/sp_girl_list_balloon.png", {cx, cy - frameSize.height / 2 + 10}))
         balloon->setAnchorPoint({0.5f, 0});
 
-    auto name = makeLabel(data_->getGirlName(index), 24);
+    auto name = outlinedLabel(data_->getGirlName(index), 24);
     name->setAnchorPoint({1, 1});
     name->setPosition(cx + 40, cy + 250);
     window->addChild(name.get());
 
-    auto text = makeLabel(data_->getGirlBookText(index), 24, visibleSize_.width - 80);
+    auto text = outlinedLabel(data_->getGirlBookText(index), 24, visibleSize_.width - 80);
     text->setAnchorPoint({0, 0.5f});
     text->setPosition(40, cy - 200);
     window->addChild(text.get());

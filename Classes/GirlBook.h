@@ -1,8 +1,8 @@
 #pragma once
 // The girl book: the fifteen girls, met ones as icons that open their page, the others
 // shaded; how many have been met. Changes no data.
-#include "ScrollTap.h"
 #include "engine/Event.h"
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -13,7 +13,7 @@ class ScrollView;
 
 class DataManager;
 
-class GirlBook : public engine::Layer {
+class GirlBook : public GameScreen {
 public:
     enum Tag {
         kTagHeartBg = 0,
@@ -25,15 +25,13 @@ public:
         kTagIcon = 44,  // + girl, inside the list
         kTagScrollView = 72,
         kTagList = 86,
-        kTagFooter = 247,
+        kTagFooter = GameScreen::kTagFooter,
         kTagWindow = 252,
     };
     static constexpr int kGirlCount = 15;
     static constexpr float kListWidth = 528;
     static constexpr float kListHeight = 800;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<GirlBook> create() { return engine::makeRef<GirlBook>(); }
     bool init() override;
     const char* typeName() const override { return "GirlBook"; }
@@ -48,17 +46,10 @@ public:
     engine::Node* getList() const;
 
 private:
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
-    float top() const { return visibleSize_.height + visibleOrigin_.y; }
 
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
-    void onIconTouch(int type, int index);
+    void onBackKey() override;
+    void onIconTapped(int index);
     static void backToGirl();
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
-    ScrollTap scrollTap_;
     DataManager* data_ = nullptr;
 };

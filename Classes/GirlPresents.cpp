@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
 #include "Girl.h"
 #include "Modal.h"
@@ -55,11 +56,8 @@ void Girl::showItem(engine::Node* list) {
         }
         auto button = engine::Button::create(Utils::withNumber("girl/sp_girl_item_%02d.png", i));
         if (button) {
-            button->setSwallowTouches(false);
             button->setPosition({x, y});
-            button->addTouchEventListener([this, i](engine::Button*, engine::Button::TouchEventType type) {
-                onPresentTouch(static_cast<int>(type), i);
-            });
+            ScrollTap::attach(button.get(), [this, i] { onPresentTapped(i); });
             const Present present = data_->getPresent(i);
 
             auto price = makeLabel(Utils::formatNumber(present.price) + "日元", 23);
@@ -80,16 +78,7 @@ void Girl::showItem(engine::Node* list) {
     }
 }
 
-void Girl::onPresentTouch(int type, int index) {
-    auto* view = getScrollView();
-    if (!view) return;
-    const auto event = static_cast<engine::Button::TouchEventType>(type);
-    if (event == engine::Button::TouchEventType::Began) {
-        scrollTap_.begin(view);
-        return;
-    }
-    if (event != engine::Button::TouchEventType::Ended || !scrollTap_.isTap(view)) return;
-
+void Girl::onPresentTapped(int index) {
     auto* list = getList();
     const engine::Node* button = list ? list->getChildByTag(kTagPresent + index) : nullptr;
     if (!button || !presentShows(button)) return;

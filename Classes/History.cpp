@@ -7,7 +7,7 @@
 #include "Common.h"
 #include "Customer.h"
 #include "DataManager.h"
-#include "Game.h"
+#include "ScreenRouter.h"
 #include "Story.h"
 #include "Store.h"
 #include "UI.h"
@@ -34,35 +34,18 @@ constexpr std::array<Tab, History::kPages> kTabs{{
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> History::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = History::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
 bool History::init() {
-    if (!engine::Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     engine::log("History");
     AudioManager::getInstance()->playBGM("bgm_se/main.mp3");
 
     data_ = DataManager::getInstance();
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     engine::log("visible %.0f x %.0f, window %.0f x %.0f, origin (%.0f, %.0f)", visibleSize_.width,
                 visibleSize_.height, winSize_.width, winSize_.height, visibleOrigin_.x, visibleOrigin_.y);
 
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { onKeyReleased(key); };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+    listenForKeys();
 
-    if (auto footer = UI::create()) {
-        footer->showHistoryBtn();
-        addChild(footer.get(), kTagFooter, kTagFooter);
-    }
+    addFooter(UI::kSceneHistory);
     showBg();
     if (auto page = makePage(0)) addChild(page.get(), kTagPage, kTagPage);
     showTab();
@@ -132,7 +115,7 @@ void History::showRArrow(int page) {
                                                [this, page](engine::Ref*) { showPage(page + 1); });
     if (!arrow) return;
     arrow->setAnchorPoint({1, 1});
-    arrow->setPosition(visibleSize_.width + visibleOrigin_.x, visibleSize_.height / 2);
+    arrow->setPosition(right(), visibleSize_.height / 2);
     auto menu = engine::Menu::create(arrow.get());
     menu->setPosition(0, 0);
     addChild(menu.get(), kTagNextArrow, kTagNextArrow);
@@ -153,6 +136,7 @@ void History::showLArrow(int page) {
 
 void History::onKeyReleased(engine::KeyCode key) {
     engine::log("key %d", static_cast<int>(key));
-    if (key != engine::KeyCode::Back) return;
-    if (auto next = Game::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+    GameScreen::onKeyReleased(key);
 }
+
+void History::onBackKey() { ScreenRouter::getInstance()->go(ScreenName::Game); }

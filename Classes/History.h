@@ -2,12 +2,13 @@
 // The collection book: three pages (customers, events, the shop's looks) shown one at a
 // time under three tabs, with arrows at the screen's edges to step between them.
 #include "engine/Event.h"
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
 class DataManager;
 
-class History : public engine::Layer {
+class History : public GameScreen {
 public:
     static constexpr int kPages = 3;
     enum Tag {
@@ -20,12 +21,10 @@ public:
         kTagTabStore = 77,
         kTagNextArrow = 227,
         kTagBackArrow = 228,
-        kTagFooter = 247,
+        kTagFooter = GameScreen::kTagFooter,
         kTagWindow = 252,
     };
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<History> create() { return engine::makeRef<History>(); }
     bool init() override;
     const char* typeName() const override { return "History"; }
@@ -40,14 +39,9 @@ public:
 private:
     static engine::RefPtr<engine::Layer> makePage(int page);
     void showTabPicture(int page);
-    void onKeyReleased(engine::KeyCode key);
+    void onKeyReleased(engine::KeyCode key) override;
+    void onBackKey() override;
 
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
-    float top() const { return visibleSize_.height + visibleOrigin_.y; }
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
     DataManager* data_ = nullptr;
 };

@@ -9,9 +9,6 @@
 #include "engine/Sprite.h"
 
 void HistoryBase::fillBaseFields() {
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     data_ = DataManager::getInstance();
 }
 

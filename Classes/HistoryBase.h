@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/Label.h"
+#include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/ScrollView.h"
 
 class DataManager;
 
-class HistoryBase : public engine::Layer {
+class HistoryBase : public engine::Layer, protected ScreenGeometry {
 public:
     static constexpr int kTagPanel = 0;
     static constexpr int kTagScrollView = 72;
@@ -45,11 +46,6 @@ protected:
     // "n/d(p%)" with p truncated, right-aligned at (400, y).
     static void addAchievement(engine::Node* list, int reached, int total, float y);
 
-    float centreX() const { return visibleSize_.width / 2 + visibleOrigin_.x; }
-    float centreY() const { return visibleSize_.height / 2 + visibleOrigin_.y; }
-    float top() const { return visibleSize_.height + visibleOrigin_.y; }
 
-    engine::Size visibleSize_;
-    engine::Vec2 visibleOrigin_;
     DataManager* data_ = nullptr;
 };

@@ -5,30 +5,14 @@
 #include <vector>
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "Game.h"
-#include "Opening.h"
+#include "ScreenRouter.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 
-engine::RefPtr<engine::Scene> Loading::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
-engine::Vec2 Loading::centre() const {
-    return {visibleSize_.width / 2 + origin_.x, visibleSize_.height / 2 + origin_.y};
-}
-
 bool Loading::init() {
-    if (!engine::Layer::init()) return false;
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    origin_ = director->getVisibleOrigin();
+    if (!GameScreen::init()) return false;
     const engine::Vec2 c = centre();
 
     auto place = [this](engine::RefPtr<engine::Sprite> sprite, engine::Vec2 at, int tag) {
@@ -71,14 +55,12 @@ void Loading::leave() {
     auto* data = DataManager::getInstance();
     const int starts = data->getStartNum();
     data->incStartNum();
-    engine::RefPtr<engine::Scene> next;
     if (starts == 0) {
-        next = Opening::createScene();
-    } else {
-        char voice[32];
-        std::snprintf(voice, sizeof voice, "voice/male01_%d.mp3", engine::randomInt() % 2);
-        AudioManager::getInstance()->playVOICE(voice);
-        next = Game::createScene();
+        ScreenRouter::getInstance()->go(ScreenName::Opening);
+        return;
     }
-    if (next) engine::Director::getInstance()->replaceScene(next.get());
+    char voice[32];
+    std::snprintf(voice, sizeof voice, "voice/male01_%d.mp3", engine::randomInt() % 2);
+    AudioManager::getInstance()->playVOICE(voice);
+    ScreenRouter::getInstance()->go(ScreenName::Game);
 }

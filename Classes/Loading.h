@@ -1,10 +1,11 @@
 #pragma once
 // The wait before the first screen: a spinning ring, a bowl that turns into the first dish,
 // and the choice between the opening story (very first start) and the shop floor.
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
-class Loading : public engine::Layer {
+class Loading : public GameScreen {
 public:
     enum Tag {
         kTagShutter = 16,
@@ -19,16 +20,12 @@ public:
     static constexpr float kRingDegrees = 2200.0f;
     static constexpr float kTextFrameSeconds = 0.5f;
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Loading> create() { return engine::makeRef<Loading>(); }
     bool init() override;
     const char* typeName() const override { return "Loading"; }
 
 private:
-    engine::Vec2 centre() const;
     void showDish();
     void leave();
 
-    engine::Size visibleSize_;
-    engine::Vec2 origin_;
 };

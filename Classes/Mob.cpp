@@ -6,7 +6,6 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "Game.h"
 #include "engine/ActionInstant.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
@@ -29,7 +28,7 @@ void changeCustomerCount(int delta) {
 
 }  // namespace
 
-engine::RefPtr<Mob> Mob::create(int id) {
+engine::RefPtr<Mob> Mob::create(int id, std::function<void()> onServed) {
     // No kind to show (nothing could be chosen): no customer, and no lookup of a bogus file.
     if (id < 0) return nullptr;
     char image[32];
@@ -40,6 +39,7 @@ engine::RefPtr<Mob> Mob::create(int id) {
     engine::RefPtr<Mob> mob(new Mob());
     if (!mob->init(picture.get(), engine::Rect({0, 0}, picture->getContentSize()), false)) return nullptr;
     mob->customerId_ = id;
+    mob->onServed_ = std::move(onServed);
     mob->addEvents();
     mob->setScale(0.5f);
     mob->setPosition(kDoorX, kDoorY - director->getVisibleOrigin().y);
@@ -125,10 +125,7 @@ void Mob::onRemoveMob(engine::EventCustom* event) {
     auto* data = DataManager::getInstance();
     data->subCustomerNum(customerId_);
     data->addCoinNum(data->getTotalUnitPrice());
-    if (auto* game = dynamic_cast<Game*>(getParent())) {
-        game->showGoalLabel();
-        if (data->getGoalNum() == 0) game->showSalary();
-    }
+    if (onServed_) onServed_();
     showPickedCoin();
     runAction(engine::Sequence::create(engine::MoveBy::create(kLeaveSeconds, {kLeaveDistance * direction, 0}),
                                        engine::RemoveSelf::create())
@@ -142,7 +139,7 @@ void Mob::showPickedCoin() {
     auto coin = engine::Sprite::createWithSpriteFrameName("coin_0.png");
     if (!coin) return;
     coin->setPosition(getPositionX(), getPositionY() + getContentSize().height * getScaleY());
-    parent->addChild(coin.get(), Game::kTagCoin, Game::kTagCoin);
+    parent->addChild(coin.get(), kTagCoin, kTagCoin);
 
     auto animation = engine::Animation::createWithSpriteFrameNames({"coin_0.png", "coin_1.png", "coin_2.png", "coin_1.png"},
                                                                    0.05f, 4);

@@ -2,14 +2,19 @@
 // A customer: walks in through the doors, sits at its seat and sways there until a touch on
 // its head collects its payment; then it walks out. While on stage it counts towards the
 // shop's current customer count.
+#include <functional>
+
 #include "engine/ActionInterval.h"
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"
 
 class Mob : public engine::Sprite {
 public:
-    // Null when the customer's picture cannot be loaded.
-    static engine::RefPtr<Mob> create(int id);
+    static constexpr int kTagCoin = 78;  // the coin that rises from a served customer
+
+    // Null when the customer's picture cannot be loaded. onServed runs once the customer has
+    // been served and paid, before it leaves.
+    static engine::RefPtr<Mob> create(int id, std::function<void()> onServed = {});
     ~Mob() override;
 
     void onExit() override;
@@ -32,6 +37,7 @@ private:
     void onRemoveMob(engine::EventCustom* event);
     void showPickedCoin();
 
+    std::function<void()> onServed_;
     bool pickable_ = false;
     int customerId_ = -1;
     engine::RefPtr<engine::EventListenerCustom> listener_;

@@ -3,10 +3,10 @@
 #include "engine/Director.h"
 #include "engine/EventListener.h"
 
-bool Modal::init() {
+bool Modal::initWithAlpha(uint8_t alpha) {
     auto* director = engine::Director::getInstance();
     engine::Size visible = director->getVisibleSize();
-    if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, kAlpha), visible.width, visible.height)) return false;
+    if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, alpha), visible.width, visible.height)) return false;
 
     auto listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

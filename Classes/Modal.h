@@ -9,6 +9,10 @@ public:
     static constexpr uint8_t kAlpha = 150;
 
     static engine::RefPtr<Modal> create() { return engine::makeRef<Modal>(); }
-    bool init() override;
+    bool init() override { return initWithAlpha(kAlpha); }
     const char* typeName() const override { return "Modal"; }
+
+protected:
+    // A window that is its own modal layer (the settings) darkens by its own amount.
+    bool initWithAlpha(uint8_t alpha);
 };

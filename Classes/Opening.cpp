@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include "AudioManager.h"
-#include "Game.h"
+#include "ScreenRouter.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -13,28 +13,11 @@
 #include "engine/Sprite.h"
 
 namespace {
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
 constexpr int kHintBlinkTag = 1;
 }  // namespace
 
-engine::RefPtr<engine::Scene> Opening::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
-}
-
-engine::Vec2 Opening::centre() const {
-    return {visibleSize_.width / 2 + origin_.x, visibleSize_.height / 2 + origin_.y};
-}
-
 bool Opening::init() {
-    if (!engine::Layer::init()) return false;
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    origin_ = director->getVisibleOrigin();
+    if (!GameScreen::init()) return false;
 
     AudioManager::getInstance()->playBGM("bgm_se/op.mp3");
 
@@ -44,7 +27,7 @@ bool Opening::init() {
         engine::log("load2");
         showNextPage();
     };
-    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener.get(), this);
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener.get(), this);
 
     addSkipButton();
     addHint();
@@ -60,7 +43,7 @@ void Opening::addSkipButton() {
     auto item = engine::MenuItemLabel::create(label.get(), [this](engine::Ref*) { startGame(); });
     item->setAnchorPoint({1, 0});
     auto menu = engine::Menu::create(item.get());
-    menu->setPosition(visibleSize_.width + origin_.x, origin_.y + 130);
+    menu->setPosition(right(), visibleOrigin_.y + 130);
     addChild(menu.get(), kTagSkip, kTagSkip);
 }
 
@@ -136,12 +119,12 @@ void Opening::showScroll() {
         scroll->addChild(top.get());
     }
     if (auto bottom = engine::Sprite::create("opening/op_10.png")) {
-        bottom->setPosition(c.x, -visibleSize_.height / 2 - origin_.y);
+        bottom->setPosition(c.x, -visibleSize_.height / 2 - visibleOrigin_.y);
         scroll->addChild(bottom.get());
     }
     addChild(scroll.get(), kTagScroll, kTagScroll);
     scroll->runAction(engine::Sequence::create(
-                          engine::MoveBy::create(kScrollSeconds, {0, visibleSize_.height + origin_.y}),
+                          engine::MoveBy::create(kScrollSeconds, {0, top()}),
                           engine::CallFunc::create([this] {
                               touchEnabled_ = true;
                               showHint();
@@ -151,5 +134,5 @@ void Opening::showScroll() {
 
 void Opening::startGame() {
     engine::log("start !!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-    if (auto next = Game::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+    ScreenRouter::getInstance()->go(ScreenName::Game);
 }

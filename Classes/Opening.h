@@ -1,10 +1,11 @@
 #pragma once
 // The picture story of the very first start: pages that leave by a tap or by themselves,
 // a closing scroll, a blinking tap hint and a skip button. Ends on the shop floor.
+#include "GameScreen.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
-class Opening : public engine::Layer {
+class Opening : public GameScreen {
 public:
     enum Tag {
         kTagPage = 1,
@@ -19,7 +20,6 @@ public:
     static constexpr float kScrollSeconds = 2.0f;
     static constexpr float kBlinkHalf = 0.5f;
 
-    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<Opening> create() { return engine::makeRef<Opening>(); }
     bool init() override;
     const char* typeName() const override { return "Opening"; }
@@ -33,16 +33,12 @@ public:
     static bool leavesByItself(unsigned page) { return page == 1 || page == 3 || page == 5; }
 
 private:
-    engine::Vec2 centre() const;
     void addSkipButton();
     void addHint();
     void showHint();
     void hideHint();
     void showScroll();
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 origin_;
     unsigned page_ = 0;
     bool touchEnabled_ = true;
 };

@@ -27,29 +27,14 @@ const std::array<Setting::Row, 4> Setting::ROWS{{
 }};
 
 bool Setting::init() {
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    origin_ = director->getVisibleOrigin();
-    if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, kAlpha), visibleSize_.width, visibleSize_.height))
-        return false;
-
-    auto listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) {
-        engine::log("modal ontouchbegan");
-        return true;
-    };
-    auto& events = director->getEventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(listener.get(), this);
-    events.setPriority(listener.get(), -1);
-
+    if (!initWithAlpha(kAlpha)) return false;
     showWindow();
     return true;
 }
 
 void Setting::showWindow() {
-    const float cx = visibleSize_.width / 2 + origin_.x;
-    const float cy = visibleSize_.height / 2 + origin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
 
     auto panel = engine::Sprite::createRect({450, 450}, engine::Color3B::black(), 200);
     panel->setPosition(cx, cy);

@@ -1,12 +1,12 @@
 #pragma once
 // The settings window: four switches bound to the player's stored settings and a close
-// button. It swallows every touch like a Modal, so nothing beneath it reacts.
+// button. It is its own modal layer, so nothing beneath it reacts.
 #include <array>
-#include "engine/Layer.h"
+#include "Modal.h"
+#include "ScreenGeometry.h"
 
-class Setting : public engine::LayerColor {
+class Setting : public Modal, protected ScreenGeometry {
 public:
-    static constexpr int kTag = 252;
     static constexpr uint8_t kAlpha = 120;
 
     struct Row {
@@ -26,7 +26,4 @@ public:
 private:
     void onToggle(const Row& row);
     void close();
-
-    engine::Size visibleSize_;
-    engine::Vec2 origin_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AudioManager.h"
+#include "ScrollTap.h"
 #include "DataManager.h"
 #include "Modal.h"
 #include "engine/ActionInstant.h"
@@ -69,21 +70,12 @@ void Store::addBanner(engine::Node* list, Section section, int index, float y) {
     auto banner = engine::Button::create(image);
     if (!banner) return;
     banner->setAnchorPoint({0, 0});
-    banner->setSwallowTouches(false);
     banner->setPosition(25, y);
-    banner->addTouchEventListener([this, section, index](engine::Button*, engine::Button::TouchEventType type) {
-        onBannerTouch(section, index, static_cast<int>(type));
-    });
+    ScrollTap::attach(banner.get(), [this, section, index] { onBannerTapped(section, index); });
     list->addChild(banner.get());
 }
 
-void Store::onBannerTouch(Section section, int index, int phase) {
-    using Type = engine::Button::TouchEventType;
-    if (phase == static_cast<int>(Type::Began)) {
-        scrollTap_.begin(scrollView());
-        return;
-    }
-    if (phase != static_cast<int>(Type::Ended) || !scrollTap_.isTap(scrollView())) return;
+void Store::onBannerTapped(Section section, int index) {
     AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
     if (section == Section::Scenery) {
         showSceneryWindow(index);

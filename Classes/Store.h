@@ -2,7 +2,6 @@
 // Page 2 of the history screen: the shop's three sceneries and two interiors as banners,
 // with a count for each section; a tap shows the look's picture and text, or a notice while
 // the shop has yet to reach it.
-#include "ScrollTap.h"
 #include "HistoryBase.h"
 
 class Store : public HistoryBase {
@@ -30,9 +29,8 @@ public:
 private:
     enum class Section { Scenery, Interior };
     void addBanner(engine::Node* list, Section section, int index, float y);
-    void onBannerTouch(Section section, int index, int phase);
+    void onBannerTapped(Section section, int index);
     // The window of one look: its picture, name and description, or the notice.
     void showLookWindow(bool locked, const std::string& name, const std::string& detail, const std::string& picture);
 
-    ScrollTap scrollTap_;
 };

@@ -4,6 +4,7 @@
 
 #include "Claim.h"
 #include "DataManager.h"
+#include "ScrollTap.h"
 #include "Utils.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
@@ -61,12 +62,9 @@ void Story::showStory(engine::Node* list) {
         entry->setTitleText(Utils::intToDate(shown) + " " + data_->getStoryName(k));
         if (auto* title = entry->getTitleLabel()) title->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
         entry->setTouchEnabled(true);
-        entry->setSwallowTouches(false);
         entry->setAnchorPoint({0, 0});
         entry->setPosition(at);
-        entry->addTouchEventListener([this, k](engine::Button*, engine::Button::TouchEventType type) {
-            onEntryTouch(k, static_cast<int>(type));
-        });
+        ScrollTap::attach(entry.get(), [this, k] { onEntryTapped(k); });
         list->addChild(entry.get());
     }
     showAchievement(list, menuSeen, incidentSeen);
@@ -78,13 +76,7 @@ void Story::showAchievement(engine::Node* list, int menuSeen, int incidentSeen) 
     addAchievement(list, incidentSeen, kIncidents, listH - kIncidentCursor);
 }
 
-void Story::onEntryTouch(int story, int phase) {
-    using Type = engine::Button::TouchEventType;
-    if (phase == static_cast<int>(Type::Began)) {
-        scrollTap_.begin(scrollView());
-        return;
-    }
-    if (phase != static_cast<int>(Type::Ended) || !scrollTap_.isTap(scrollView())) return;
+void Story::onEntryTapped(int story) {
     engine::log("call showmedalwindow============");
     replay(story);
 }

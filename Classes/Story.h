@@ -1,7 +1,6 @@
 #pragma once
 // Page 1 of the history screen: every scenario of the story table in two sections (menu
 // stories, incidents), seen ones dated and replayable, unseen ones as question marks.
-#include "ScrollTap.h"
 #include "HistoryBase.h"
 
 class Story : public HistoryBase {
@@ -22,8 +21,7 @@ public:
     void showAchievement(engine::Node* list, int menuSeen, int incidentSeen);
 
 private:
-    void onEntryTouch(int story, int phase);
+    void onEntryTapped(int story);
     void replay(int story);
 
-    ScrollTap scrollTap_;
 };

@@ -4,10 +4,8 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "Detail.h"
-#include "Game.h"
-#include "History.h"
 #include "Modal.h"
+#include "ScreenRouter.h"
 #include "Setting.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -50,13 +48,18 @@ engine::RefPtr<engine::FiniteTimeAction> closeWindowAction() {
 }  // namespace
 
 bool UI::init() {
-    auto* director = engine::Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    winSize_ = director->getWinSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     if (!engine::LayerColor::init(engine::Color4B(200, 0, 0, 100), visibleSize_.width, kHeight)) return false;
     setPosition(visibleOrigin_);
     return true;
+}
+
+UI* UI::addTo(engine::Node* screen, CurrentScene kind, std::function<void()> onCouponUsed) {
+    auto footer = create();
+    if (!footer) return nullptr;
+    footer->onCouponUsed_ = std::move(onCouponUsed);
+    footer->showBtn(kind);
+    screen->addChild(footer.get(), kTagFooter, kTagFooter);
+    return footer.get();
 }
 
 namespace {
@@ -98,7 +101,7 @@ void UI::showBtn(CurrentScene scene) {
         addPicture(this, "menu/main_footer_history_0.png", width, 4, kTagHistory);
     } else if (auto history = greyedButton("menu/main_footer_history_1.png", [](engine::Ref*) {
                    AudioManager::getInstance()->playSE(kButtonSound);
-                   if (auto next = History::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+                   ScreenRouter::getInstance()->go(ScreenName::History);
                })) {
         placeInSlot(history.get(), width, 4);
         addInMenu(this, history.get(), kTagHistory);
@@ -108,7 +111,7 @@ void UI::showBtn(CurrentScene scene) {
         addPicture(this, "menu/main_footer_meisai_0.png", width, 2, kTagDetail);
     } else if (auto detail = greyedButton("menu/main_footer_meisai_1.png", [](engine::Ref*) {
                    AudioManager::getInstance()->playSE(kButtonSound);
-                   if (auto next = Detail::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+                   ScreenRouter::getInstance()->go(ScreenName::Detail);
                })) {
         placeInSlot(detail.get(), width, 2);
         addInMenu(this, detail.get(), kTagDetail);
@@ -155,7 +158,7 @@ void UI::addDishButton(CurrentScene scene) {
             // Once only: a second tap before the change must not queue another shop floor.
             menuNode->setEnabled(false);
             AudioManager::getInstance()->playSE(kButtonSound);
-            if (auto next = Game::createScene()) engine::Director::getInstance()->replaceScene(next.get());
+            ScreenRouter::getInstance()->go(ScreenName::Game);
         });
         addChild(menu.get(), kTagDish, kTagDish);
         return;
@@ -223,8 +226,8 @@ void UI::showItemWindow() {
     if (!screen) return;
     auto window = Modal::create();
     if (!window) return;
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
 
     auto square = engine::Sprite::createRect({450, 400}, engine::Color3B::black(), 200);
     square->setPosition(cx, cy);
@@ -272,8 +275,8 @@ void UI::showItemWindow() {
 }
 
 void UI::showUseBtn(engine::Node* window) {
-    const float cx = visibleSize_.width / 2 + visibleOrigin_.x;
-    const float cy = visibleSize_.height / 2 + visibleOrigin_.y;
+    const float cx = centreX();
+    const float cy = centreY();
     const bool none = DataManager::getInstance()->getCouponNum() < 1;
     auto use = pressedSmallerButton(none ? "common/main_button_1.png" : "common/main_button_0.png",
                                     [this, window](engine::Ref*) { onUseItem(window); });
@@ -305,6 +308,6 @@ void UI::onUseItem(engine::Node* window) {
     }
     AudioManager::getInstance()->playSE(kButtonSound);
     data->subCouponNum();
-    if (auto* game = dynamic_cast<Game*>(getParent())) game->startFever();
+    if (onCouponUsed_) onCouponUsed_();
     window->runAction(closeWindowAction().get());
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The footer of every main screen: dish button (washing on the shop floor, back to it
 // elsewhere), history, statistics, settings and the coupon item; plus the item window.
+#include <functional>
+
+#include "ScreenGeometry.h"
 #include "engine/Layer.h"
 
-class UI : public engine::LayerColor {
+class UI : public engine::LayerColor, protected ScreenGeometry {
 public:
     enum CurrentScene {
         kSceneGame = 0,
@@ -26,16 +29,16 @@ public:
         kTagWindow = 252,
     };
     static constexpr float kHeight = 163;
+    static constexpr int kTagFooter = 247;  // on the screen that carries it
 
     static engine::RefPtr<UI> create() { return engine::makeRef<UI>(); }
+    // Adds a footer of the given kind to a screen at kTagFooter. A used coupon calls
+    // onCouponUsed (the shop floor starts its fever there).
+    static UI* addTo(engine::Node* screen, CurrentScene kind, std::function<void()> onCouponUsed = {});
     bool init() override;
     const char* typeName() const override { return "UI"; }
 
     void showBtn(CurrentScene scene);
-    void showGameBtn() { showBtn(kSceneGame); }
-    void showHistoryBtn() { showBtn(kSceneHistory); }
-    void showDetailBtn() { showBtn(kSceneDetail); }
-    void showGirlBtn() { showBtn(kSceneGirl); }
 
     void showBubble();
     void showItemWindow();
@@ -46,7 +49,5 @@ private:
     void onWash();
     void onUseItem(engine::Node* window);
 
-    engine::Size visibleSize_;
-    engine::Size winSize_;
-    engine::Vec2 visibleOrigin_;
+    std::function<void()> onCouponUsed_;
 };

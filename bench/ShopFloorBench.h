@@ -48,7 +48,7 @@ public:
 
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
         DataManager::getInstance()->load();
-        d->runWithScene(Game::createScene().get());
+        d->runWithScene(GameScreen::createScene<Game>().get());
         for (int i = 0; i < 180; ++i) update();  // seated, swaying, labels drawn once
 
         std::string error;

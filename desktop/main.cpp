@@ -8,6 +8,7 @@
 #include <optional>
 #include "AppFactory.h"
 #include "ClaimTest.h"
+#include "GameScreen.h"
 #include "ContactSheet.h"
 #include "DesktopHost.h"
 #include "HeadlessHost.h"
@@ -50,7 +51,7 @@ private:
 std::unique_ptr<engine::Application> makeApplication(const Options& options) {
     auto app = createApplication();
     if (options.scene == "claimtest")
-        return std::make_unique<DeveloperSceneApplication>(std::move(app), &ClaimTest::createScene);
+        return std::make_unique<DeveloperSceneApplication>(std::move(app), &GameScreen::createScene<ClaimTest>);
     if (options.scene == "contactsheet")
         return std::make_unique<DeveloperSceneApplication>(std::move(app), &ContactSheet::createScene);
     return app;

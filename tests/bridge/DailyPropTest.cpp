@@ -40,7 +40,7 @@ protected:
         writeSave(save);
         launchScene([] {
             Kivmanager::getInstance()->initJni();
-            return Game::createScene();
+            return GameScreen::createScene<Game>();
         });
         host->frames(2);
     }
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(settings.flush());
     }
     void reenterShopFloor() {
-        director()->replaceScene(Game::createScene().get());
+        director()->replaceScene(GameScreen::createScene<Game>().get());
         host->frames(2);
     }
 

@@ -33,10 +33,10 @@ protected:
     void leaveShop() {
         director()->replaceScene(engine::Scene::create().get());
         host->frames(1);
-        ASSERT_FALSE(Game::onStage());
+        ASSERT_FALSE(game());
     }
     void enterShop() {
-        director()->replaceScene(Game::createScene().get());
+        director()->replaceScene(GameScreen::createScene<Game>().get());
         host->frames(1);
         ASSERT_TRUE(game());
     }

@@ -6,14 +6,14 @@ using GameRewardListenerTest = GameSceneTest;
 
 TEST_F(GameRewardListenerTest, AShopFloorThatNeverTookTheStageIsNeverCalled) {
     writeSave(shopSave());
-    launchScene(Game::createScene);
+    launchScene(GameScreen::createScene<Game>);
     host->frames(1);
     {
         // Two shop floors asked for in one frame: the first never reaches the stage.
-        auto skipped = Game::createScene();
+        auto skipped = GameScreen::createScene<Game>();
         director()->replaceScene(skipped.get());
     }
-    director()->replaceScene(Game::createScene().get());
+    director()->replaceScene(GameScreen::createScene<Game>().get());
     host->frames(1);
     int before = data()->getCouponNum();
     director()->getEventDispatcher().dispatchCustomEvent("ADOK");
@@ -22,9 +22,9 @@ TEST_F(GameRewardListenerTest, AShopFloorThatNeverTookTheStageIsNeverCalled) {
 
 TEST_F(GameRewardListenerTest, ANewShopFloorHearsTheRewardAfterTheOldOneHasLeft) {
     writeSave(shopSave());
-    launchScene(Game::createScene);
+    launchScene(GameScreen::createScene<Game>);
     host->frames(1);
-    director()->replaceScene(Game::createScene().get());
+    director()->replaceScene(GameScreen::createScene<Game>().get());
     host->frames(1);
     int before = data()->getCouponNum();
     director()->getEventDispatcher().dispatchCustomEvent("ADOK");

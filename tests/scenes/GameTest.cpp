@@ -150,7 +150,7 @@ TEST_F(GameTest, LeavingTheShopFloorSavesAndAReturnSeatsTheSameCustomers) {
     director()->replaceScene(engine::Scene::create().get());
     host->frames(1);
     EXPECT_EQ(data()->getCurrentCustomerNum(), 0) << "customers leave with the shop floor";
-    director()->replaceScene(Game::createScene().get());
+    director()->replaceScene(GameScreen::createScene<Game>().get());
     host->frames(1);
     std::vector<int> again;
     for (int seat : {17, 16, 18}) again.push_back(mobOnSeat(seat)->getCustomerId());
@@ -173,7 +173,7 @@ TEST_F(GameTest, BeforeTheTutorialTheShutterIsDownAndNoCustomerOrGirlIsShown) {
     writeSave(save);
     launchScene([] {
         loadSheet();
-        return Game::createScene();
+        return GameScreen::createScene<Game>();
     });
     ASSERT_NE(game(), nullptr);
     EXPECT_NE(find({Game::kTagShutter}), nullptr);
@@ -205,7 +205,7 @@ TEST_F(GameTest, AShopFloorEnteredDuringAFeverShowsItAtOnce) {
     director()->replaceScene(engine::Scene::create().get());
     host->frames(1);
     audio().clear();
-    director()->replaceScene(Game::createScene().get());
+    director()->replaceScene(GameScreen::createScene<Game>().get());
     host->frames(1);
     ASSERT_NE(game(), nullptr);
     EXPECT_NE(find({Game::kTagParticle}), nullptr) << "fever particles";

@@ -47,7 +47,7 @@ protected:
         launchScene(
             [] {
                 loadSheet();
-                return Game::createScene();
+                return GameScreen::createScene<Game>();
             },
             startTime);
     }

@@ -41,12 +41,12 @@ protected:
     void launchGirl(const engine::ValueMap& save, bool greeting = false, int64_t startTime = kMorning) {
         launchWith(save, [greeting] {
             if (greeting) DataManager::getInstance()->setVoiceFlg(true);
-            return Girl::createScene();
+            return GameScreen::createScene<Girl>();
         }, startTime);
     }
 
     void launchBook(const engine::ValueMap& save) {
-        launchWith(save, [] { return GirlBook::createScene(); }, kMorning);
+        launchWith(save, [] { return GameScreen::createScene<GirlBook>(); }, kMorning);
     }
 
     void launchWith(const engine::ValueMap& save, SceneFactory factory, int64_t startTime) {

@@ -314,7 +314,7 @@ TEST_F(GirlTest, AnUnaffordableGiftIsRefusedAndAsksForTheInterstitialOncePerVisi
 
     // A new visit arms it again.
     host->wait(61);
-    director()->replaceScene(Girl::createScene().get());
+    director()->replaceScene(GameScreen::createScene<Girl>().get());
     host->frames(2);
     openPresent(0);
     tapNode(giveButton());
@@ -418,7 +418,7 @@ TEST_F(GirlTest, ABDOKWhileAnotherScreenIsShownIsLost) {
 
 TEST_F(GirlTest, ANewGirlScreenHearsTheRewardAfterTheOldOneHasLeft) {
     launchGirl(girlSave());
-    director()->replaceScene(Girl::createScene().get());
+    director()->replaceScene(GameScreen::createScene<Girl>().get());
     host->frames(2);
     director()->getEventDispatcher().dispatchCustomEvent("BDOK");
     EXPECT_EQ(data()->getDeposit(), Money(650));
@@ -440,7 +440,7 @@ TEST_F(GirlTest, AGirlScreenThatNeverReachedTheStageHearsNoReward) {
 }
 
 TEST_F(GirlTest, TheShopFloorsGirlIconOpensTheScreenWithHerGreeting) {
-    launchWith(girlSave(), [] { return Game::createScene(); }, kMorning);
+    launchWith(girlSave(), [] { return GameScreen::createScene<Game>(); }, kMorning);
     host->wait(1.1);
     auto* icon = find({Game::kTagGirlIcon});
     ASSERT_NE(icon, nullptr);

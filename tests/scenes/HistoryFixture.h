@@ -57,7 +57,7 @@ protected:
         launchScene(std::move(factory));
         host->frames(1);
     }
-    void launchHistory(const engine::ValueMap& save = finishedTutorialSave()) { launch(History::createScene, save); }
+    void launchHistory(const engine::ValueMap& save = finishedTutorialSave()) { launch(GameScreen::createScene<History>, save); }
 
     // The history screen over a customer table of the test's own, found before the shipped one.
     void launchHistoryWithKinds(const std::vector<Kind>& kinds, const engine::ValueMap& save) {
@@ -82,7 +82,7 @@ protected:
                 engine::Director::getInstance()->getFileUtils().setSearchPaths(paths);
                 DataManager::destroyInstance();
                 DataManager::getInstance()->load();
-                return History::createScene();
+                return GameScreen::createScene<History>();
             },
             save);
     }

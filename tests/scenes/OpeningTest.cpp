@@ -19,7 +19,7 @@ protected:
         SceneFixture::SetUp();
         director()->setAudio(std::make_unique<engine::RecordingAudio>());
         captureLog();
-        launchScene([] { return Opening::createScene(); });
+        launchScene([] { return GameScreen::createScene<Opening>(); });
     }
 
     Opening* opening() const { return dynamic_cast<Opening*>(layer()); }

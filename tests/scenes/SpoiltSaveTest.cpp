@@ -92,7 +92,7 @@ TEST_F(SpoiltSaveTest, TheShopFloorRunsOnTheSoundReadingOfASpoiltSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         c.setUp();
-        launchScene([] { return Game::createScene(); });
+        launchScene([] { return GameScreen::createScene<Game>(); });
         host->frames(2);
         c.check();
 

@@ -16,6 +16,7 @@
 #include "GameApplication.h"
 #include "HeadlessHost.h"
 #include "HostBridge.h"
+#include "ScreenRouter.h"
 #include "engine/Director.h"
 #include "engine/Plist.h"
 #include "engine/RecordingAudio.h"
@@ -52,6 +53,7 @@ protected:
         engine::Director::resetInstance();
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
+        ScreenRouter::destroyInstance();
         HostBridge::install(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -185,6 +187,8 @@ public:
         d->getDisplayView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The shared sheet, as the application object loads it before the first scene.
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
+        // The screens reach one another by name, as in the game.
+        GameApplication::wireScreens(*ScreenRouter::getInstance());
         d->runWithScene(factory_().get());
         return true;
     }

@@ -5,6 +5,7 @@
 #include "Area.h"
 #include "Claim.h"
 #include "ClaimTest.h"
+#include "GameScreen.h"
 #include "Customer.h"
 #include "DataManager.h"
 #include "Detail.h"
@@ -110,7 +111,7 @@ void opening(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
     save["_tutorialState"] = 0;
     save["_startNum"] = 0;
-    s.launchScene(save, [] { return Opening::createScene(); });
+    s.launchScene(save, [] { return GameScreen::createScene<Opening>(); });
     auto page = [&s] {
         auto* o = s.layerAs<Opening>();
         return o ? o->getPageCounter() : Opening::kFinished + 1;
@@ -137,14 +138,14 @@ void tutorial(Stage& s, const GalleryWalk::Snap& snap) {
     const std::vector<std::pair<int, const char*>> windows = {
         {6, "00"}, {13, "01"}, {17, "02"}, {19, "03"}, {21, "04"}, {25, "05"}, {31, "06"}, {37, "07"}, {39, "08"}, {41, "09"}};
     for (auto [state, number] : windows) {
-        s.launchScene(tutorialSave(state), [] { return Game::createScene(); });
+        s.launchScene(tutorialSave(state), [] { return GameScreen::createScene<Game>(); });
         s.wait(1.5);
         snap(std::string("tutorial-window") + number);
     }
 }
 
 void shopFloor(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(Stage::shopSave(), [] { return Game::createScene(); });
+    s.launchScene(Stage::shopSave(), [] { return GameScreen::createScene<Game>(); });
     s.wait(1);
     snap("shop-empty");
     if (auto* footer = s.find({Game::kTagFooter}); auto* ui = dynamic_cast<UI*>(footer)) {
@@ -157,7 +158,7 @@ void shopFloor(Stage& s, const GalleryWalk::Snap& snap) {
 }
 
 void shopFull(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(fullShopSave(), [] { return Game::createScene(); });
+    s.launchScene(fullShopSave(), [] { return GameScreen::createScene<Game>(); });
     s.wait(2);
     snap("shop-full");
     if (Game* g = s.game()) {
@@ -168,7 +169,7 @@ void shopFull(Stage& s, const GalleryWalk::Snap& snap) {
 }
 
 void menuPanel(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(dishesSave(), [] { return Game::createScene(); });
+    s.launchScene(dishesSave(), [] { return GameScreen::createScene<Game>(); });
     s.wait(1);
     auto* area = dynamic_cast<Area*>(s.find({Game::kTagAreaPanel}));
     if (!area) return;
@@ -185,7 +186,7 @@ void menuPanel(Stage& s, const GalleryWalk::Snap& snap) {
 }
 
 void scenarios(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(Stage::shopSave(), [] { return Game::createScene(); });
+    s.launchScene(Stage::shopSave(), [] { return GameScreen::createScene<Game>(); });
     s.wait(1);
     if (playScenarioUntil(s, "claimplist/_event_03.plist", [](const std::string& upper, const std::string& lower) {
             return !upper.empty() && contains(lower, "balloon_l_0");
@@ -202,7 +203,7 @@ void scenarios(Stage& s, const GalleryWalk::Snap& snap) {
 }
 
 void miniGame(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(Stage::shopSave(), [] { return Game::createScene(); });
+    s.launchScene(Stage::shopSave(), [] { return GameScreen::createScene<Game>(); });
     s.wait(1);
     Game* g = s.game();
     if (!g) return;
@@ -225,7 +226,7 @@ void goal(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
     save["_salary"] = 3;
     save["_goalNum"] = 49;
-    s.launchScene(save, [] { return Game::createScene(); });
+    s.launchScene(save, [] { return GameScreen::createScene<Game>(); });
     s.wait(1);
     Game* g = s.game();
     if (!g) return;
@@ -251,7 +252,7 @@ void goal(Stage& s, const GalleryWalk::Snap& snap) {
 void girl(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
     save["_spStartNum"] = 0;
-    s.launchScene(save, [] { return Girl::createScene(); });
+    s.launchScene(save, [] { return GameScreen::createScene<Girl>(); });
     s.wait(1);
     snap("girl-help");
     if (auto* help = soak::menuItem(s.layer(), Girl::kTagOverlay)) s.tap(help);
@@ -269,7 +270,7 @@ void girl(Stage& s, const GalleryWalk::Snap& snap) {
 void girlBook(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
     save["_girlFlgs"] = boolArray({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    s.launchScene(save, [] { return GirlBook::createScene(); });
+    s.launchScene(save, [] { return GameScreen::createScene<GirlBook>(); });
     s.wait(1);
     snap("girl-book");
     if (auto* book = s.layerAs<GirlBook>()) {
@@ -283,7 +284,7 @@ void history(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = dishesSave();
     save["_customerBook"] = boolArray({1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     save["_totalCustomerNums"] = intArray({3, 5, 2, 7, 1, 0, 0, 4, 2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    s.launchScene(save, [] { return History::createScene(); });
+    s.launchScene(save, [] { return GameScreen::createScene<History>(); });
     s.wait(1);
     auto* h = s.layerAs<History>();
     if (!h) return;
@@ -322,18 +323,18 @@ void statistics(Stage& s, const GalleryWalk::Snap& snap) {
     save["_totalCoinNum"] = std::string("9876543");
     save["_totalSalary"] = std::string("45000");
     save["_showStoryDate"] = intArray({int(Stage::kMorning - 3 * 86400)});
-    s.launchScene(save, [] { return Detail::createScene(); });
+    s.launchScene(save, [] { return GameScreen::createScene<Detail>(); });
     s.wait(1);
     snap("statistics");
 }
 
 void viewer(Stage& s, const GalleryWalk::Snap& snap) {
-    s.launchScene(Stage::shopSave(), [] { return ClaimTest::createScene(); });
+    s.launchScene(Stage::shopSave(), [] { return GameScreen::createScene<ClaimTest>(); });
     // The viewer lists the scenario files of the writable directory.
     std::error_code ec;
     std::filesystem::copy_file(std::string(BEEFBOWL_SOURCE_RESOURCES) + "/claimplist/_event_03.plist",
                                s.dataDir() + "_event_03.plist", ec);
-    engine::Director::getInstance()->replaceScene(ClaimTest::createScene().get());
+    engine::Director::getInstance()->replaceScene(GameScreen::createScene<ClaimTest>().get());
     s.wait(0.5);
     snap("scenario-viewer");
 }

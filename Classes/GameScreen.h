@@ -1,0 +1,45 @@
+#pragma once
+// The base of the game's screens: each is one layer in a scene of its own, knows where the
+// visible area lies, may listen for the back key and may carry the footer.
+#include <functional>
+#include <string>
+
+#include "ScreenGeometry.h"
+#include "UI.h"
+#include "engine/Event.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+class GameScreen : public engine::Layer, protected ScreenGeometry {
+public:
+    static constexpr int kTagFooter = UI::kTagFooter;
+    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";  // every label's
+
+    // A new scene holding a new layer of type T; null when either cannot be made.
+    template <class T>
+    static engine::RefPtr<engine::Scene> createScene() {
+        auto scene = engine::Scene::create();
+        auto layer = T::create();
+        if (!scene || !layer) return nullptr;
+        scene->addChild(layer.get());
+        return scene;
+    }
+
+protected:
+    // A label in the game's font, white unless coloured afterwards.
+    static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, float lineWidth = 0) {
+        return engine::Label::createWithTTF(text, kFont, size, lineWidth);
+    }
+
+    // From now on released keys reach onKeyReleased, while this layer is on stage.
+    void listenForKeys();
+    // By default the back key calls onBackKey and other keys do nothing.
+    virtual void onKeyReleased(engine::KeyCode key);
+    virtual void onBackKey() {}
+
+    // The footer of the given kind at kTagFooter; null when it cannot be made.
+    UI* addFooter(UI::CurrentScene kind, std::function<void()> onCouponUsed = {}) {
+        return UI::addTo(this, kind, std::move(onCouponUsed));
+    }
+};
