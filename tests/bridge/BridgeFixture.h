@@ -1,7 +1,7 @@
 #pragma once
-// A fresh engine (virtual clock) and game singletons (the relay glue unregistered, no host
-// attached) over a temporary writable directory, the debug log captured. JniFixture adds the two activity
-// stand-ins in the test program's JVM, attached as the host.
+// A fresh engine (virtual clock) and game singletons (the relay glue unregistered, no bridge
+// installed) over a temporary writable directory, the debug log captured. JniFixture adds the
+// two activity stand-ins in the test program's JVM, attached and installed as the host bridge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +83,7 @@ protected:
         ASSERT_NE(javavm::vm(), nullptr);
         // The names the game uses must be the stand-ins' own.
         JniHost::getInstance()->attach(javavm::vm());
+        HostBridge::install(JniHost::getInstance());
         takeHostCalls();
         takeRelayCommands();
     }

@@ -36,6 +36,7 @@ protected:
     void withRelayStandIn() {
         ASSERT_NE(javavm::vm(), nullptr);
         JniHost::getInstance()->attach(javavm::vm());
+        HostBridge::install(JniHost::getInstance());
         javavm::callString(kRelay, "takeCommands");
     }
     // Stored settings left by an earlier run of the app.

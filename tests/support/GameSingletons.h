@@ -7,10 +7,12 @@
 // DataManager, AudioManager, ScreenRouter (the screens by name, wired by the application) and
 // ZorbAdManager (house ads) are dropped and built afresh on next use; Kivmanager (the relay)
 // goes back to its defaults and leaves the glue; JniHost detaches from any JavaVM and forgets
-// its ad modules, so HostBridge::current() is the desktop host again. DesktopHost keeps no
-// state of its own (its stand-in video lives in the running scene).
+// its ad modules; no bridge stays installed (HostBridge::current() is the desktop stand-in
+// until a test or host installs one). DesktopHost keeps no state of its own (its stand-in
+// video lives in the running scene).
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "HostBridge.h"
 #include "JniHost.h"
 #include "Kivmanager.h"
 #include "ScreenRouter.h"
@@ -23,4 +25,5 @@ inline void resetGameSingletons() {
     ScreenRouter::destroyInstance();
     ZorbAdManager::destroyInstance();
     JniHost::resetInstance();
+    HostBridge::install(nullptr);
 }
