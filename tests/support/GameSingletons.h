@@ -6,17 +6,21 @@
 //
 // DataManager, AudioManager, ScreenRouter (the screens by name, wired by the application) and
 // ZorbAdManager (house ads) are dropped and built afresh on next use; Kivmanager (the relay)
-// goes back to its defaults and leaves the glue; JniHost detaches from any JavaVM and forgets
-// its ad modules; no bridge stays installed (HostBridge::current() is the desktop stand-in
-// until a test or host installs one). DesktopHost keeps no state of its own (its stand-in
+// goes back to its defaults and leaves the glue; JniHost (where linked) detaches from any
+// JavaVM and forgets its ad modules; no bridge stays installed (HostBridge::current() is the
+// desktop stand-in until a test or host installs one). DesktopHost keeps no state of its own (its stand-in
 // video lives in the running scene).
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "HostBridge.h"
-#include "JniHost.h"
 #include "Kivmanager.h"
 #include "ScreenRouter.h"
 #include "ZorbAdManager.h"
+// The Java host is linked only into the programs that test it (jni/).
+#if __has_include("JniHost.h")
+#include "JniHost.h"
+#define BEEFBOWL_TESTS_HAVE_JNI_HOST 1
+#endif
 
 inline void resetGameSingletons() {
     DataManager::destroyInstance();
@@ -24,6 +28,8 @@ inline void resetGameSingletons() {
     Kivmanager::resetInstance();
     ScreenRouter::destroyInstance();
     ZorbAdManager::destroyInstance();
+#ifdef BEEFBOWL_TESTS_HAVE_JNI_HOST
     JniHost::resetInstance();
+#endif
     HostBridge::install(nullptr);
 }
