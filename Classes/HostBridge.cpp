@@ -1,10 +1,17 @@
 #include "HostBridge.h"
 
+#include <atomic>
+
 #include "DesktopHost.h"
-#include "JniHost.h"
+
+namespace {
+// Read by the relay's and the host's callbacks, which may arrive on any thread.
+std::atomic<HostBridge*> installed{nullptr};
+}  // namespace
+
+void HostBridge::install(HostBridge* bridge) { installed.store(bridge); }
 
 HostBridge& HostBridge::current() {
-    JniHost* jni = JniHost::getInstance();
-    if (jni->isAttached()) return *jni;
-    return *DesktopHost::getInstance();
+    HostBridge* bridge = installed.load();
+    return bridge ? *bridge : *DesktopHost::getInstance();
 }

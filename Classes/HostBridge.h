@@ -1,8 +1,8 @@
 #pragma once
 // What the game asks of the app it runs in: analytics, interstitials, installed-app
-// queries, relay commands (reward videos) and the ad networks' modules. On a phone the
-// Java activities answer (JniHost); on the desktop the game stands in for them
-// (DesktopHost).
+// queries, relay commands (reward videos) and the ad networks' modules. The running host
+// installs its bridge: on a phone the Android entry installs the Java activities' (JniHost,
+// jni/); on the desktop and headless the game stands in for them (DesktopHost).
 #include <string>
 
 class IconAdModule;
@@ -20,6 +20,9 @@ public:
     virtual IconAdModule& iconAdModule() = 0;
     virtual InlineAdModule& inlineAdModule() = 0;
 
-    // The Java host while a JavaVM is attached, otherwise the desktop host.
+    // The bridge the host installed; the desktop stand-in while none is.
     static HostBridge& current();
+    // Called by the host before launch (tests: before they need it); null uninstalls. The
+    // bridge must outlive its installation.
+    static void install(HostBridge* bridge);
 };

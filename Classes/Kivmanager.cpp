@@ -123,7 +123,3 @@ void KivCallC(int code) {
     engine::Director::getInstance()->getScheduler().performFunctionInMainThread(
         [target, code] { target->JavaCallBack(code); });
 }
-
-extern "C" JNIEXPORT void JNICALL Java_jp_co_tamio_pelkor_VantoMainActivity_KivCallC(JNIEnv*, jclass, jint code) {
-    KivCallC(static_cast<int>(code));
-}

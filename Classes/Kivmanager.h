@@ -2,8 +2,6 @@
 // The relay to the publisher's activity: reward videos on request, answered with small
 // codes (1: the daily prop's video was watched, 2: the girl screen's, 50: the app must
 // end). Also keeps the relay's stored values "CD", "daily" and "anniu".
-#include <jni.h>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -61,9 +59,7 @@ private:
 void initKivmanager(Kivmanager* instance);
 // Sends a command to the relay (the current host's relay).
 void KivCallJava(const char* command);
-// A relay code from any thread: runs JavaCallBack on the main thread during the next
-// frame; ignored while no instance is registered.
+// A relay code from any thread (the relay activity's "KivCallC", exported in jni/): runs
+// JavaCallBack on the main thread during the next frame; ignored while no instance is
+// registered.
 void KivCallC(int code);
-
-extern "C" JNIEXPORT void JNICALL Java_jp_co_tamio_pelkor_VantoMainActivity_KivCallC(JNIEnv* env, jclass clazz,
-                                                                                     jint code);

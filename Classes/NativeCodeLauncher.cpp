@@ -3,7 +3,7 @@
 #include "AdModules.h"
 #include "DataManager.h"
 #include "HostBridge.h"
-#include "engine/Director.h"
+#include "engine/Log.h"
 
 void NativeCodeLauncher::sendView(const std::string& name) { HostBridge::current().sendView(name); }
 
@@ -36,15 +36,4 @@ void NativeCodeLauncher::movieWatched() {
     auto* data = DataManager::getInstance();
     data->receivedMovieBonus();
     data->save();
-}
-
-// The host may call from any of its threads; the game's state belongs to the main one.
-extern "C" JNIEXPORT void JNICALL BEEFBOWL_HOST_ACTIVITY_NATIVE(callbackShare)(JNIEnv*, jclass) {
-    engine::Director::getInstance()->getScheduler().performFunctionInMainThread(
-        [] { NativeCodeLauncher::shareDialogClosed(); });
-}
-
-extern "C" JNIEXPORT void JNICALL BEEFBOWL_HOST_ACTIVITY_NATIVE(didCompleteShowMovie)(JNIEnv*, jclass) {
-    engine::Director::getInstance()->getScheduler().performFunctionInMainThread(
-        [] { NativeCodeLauncher::movieWatched(); });
 }

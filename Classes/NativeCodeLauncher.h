@@ -1,11 +1,8 @@
 #pragma once
 // Static calls into the host activity (analytics, interstitials, installed-app queries) and
-// the ad networks' modules, and the host activity's two callbacks.
-#include <jni.h>
-
+// the ad networks' modules, and the work of the host activity's two callbacks (exported in
+// jni/).
 #include <string>
-
-#include "ActivityNames.h"
 
 class NativeCodeLauncher {
 public:
@@ -24,7 +21,3 @@ public:
     static void shareDialogClosed();
     static void movieWatched();
 };
-
-// Exported for the host activity; callable from any Java thread.
-extern "C" JNIEXPORT void JNICALL BEEFBOWL_HOST_ACTIVITY_NATIVE(callbackShare)(JNIEnv* env, jclass clazz);
-extern "C" JNIEXPORT void JNICALL BEEFBOWL_HOST_ACTIVITY_NATIVE(didCompleteShowMovie)(JNIEnv* env, jclass clazz);

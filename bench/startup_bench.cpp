@@ -11,7 +11,7 @@
 #include "DataManager.h"
 #include "GameApplication.h"
 #include "engine/Director.h"
-#include "engine/HeadlessHost.h"
+#include "HeadlessHost.h"
 #include "engine/RecordingAudio.h"
 #include "sdl/SdlBackend.h"
 #include "sdl/SdlRenderer.h"

@@ -261,9 +261,8 @@ void SoakBot::drag(const std::vector<engine::Vec2>& points) {
 }
 
 void SoakBot::keyBack() {
-    auto& events = engine::Director::getInstance()->getEventDispatcher();
-    events.keyEvent(engine::KeyCode::Back, true);
-    events.keyEvent(engine::KeyCode::Back, false);
+    host_->keyBack(true);
+    host_->keyBack(false);
     frames(1);
 }
 

@@ -18,7 +18,7 @@
 #include "SoakLedger.h"
 #include "SoakReport.h"
 #include "engine/Application.h"
-#include "engine/HeadlessHost.h"
+#include "HeadlessHost.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 

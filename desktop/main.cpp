@@ -11,15 +11,18 @@
 #include "GameApplication.h"
 #include "GameScreen.h"
 #include "ContactSheet.h"
+#include "DesktopHost.h"
+#include "HeadlessHost.h"
+#include "HostBridge.h"
 #include "Options.h"
 #include "ResourcePaths.h"
 #include "SaveTool.h"
+#include "ScriptRunner.h"
 #include "SoakBot.h"
 #include "WindowHost.h"
 #include "engine/Director.h"
 #include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
-#include "engine/HeadlessHost.h"
 #include "engine/LogFile.h"
 #include "sdl/OffscreenShot.h"
 #include "sdl/SdlBackend.h"
@@ -106,7 +109,6 @@ int runHeadless(const Options& options, const char* argv0) {
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
     ho.seed = options.seed;
-    ho.strict = options.strict;
     ho.dataDir = dataDir;
     ho.searchPaths = resourceSearchPaths(options, argv0);
     engine::HeadlessHost host(*app, ho);
@@ -127,7 +129,7 @@ int runHeadless(const Options& options, const char* argv0) {
         std::cerr << "beefbowl: the game failed to launch\n";
         return 1;
     }
-    return host.runScript(*in, std::cout, std::cerr);
+    return ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
 }
 
 int runSoakBot(const Options& options, const char* argv0) {
@@ -184,6 +186,8 @@ int main(int argc, char** argv) {
     }
     engine::installSdlBackend(*engine::Director::getInstance());
     engine::Director::getInstance()->setLogLevel(logLevel(*options));
+    // No Java activity on the desktop: the game stands in for the host and the relay.
+    HostBridge::install(DesktopHost::getInstance());
     if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
     if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
     if (options->headless) return runHeadless(*options, argv[0]);

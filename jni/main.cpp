@@ -1,6 +1,7 @@
 // Native entry point of the Android app. Loading the library pins the host and relay
-// activities for the bridges; the platform's start hook then makes the application object,
-// which it calls at launch and on every trip to the background and back.
+// activities and installs them as the game's host bridge; the platform's start hook then
+// makes the application object, which it calls at launch and on every trip to the
+// background and back.
 #include <jni.h>
 
 #include <memory>
@@ -12,7 +13,9 @@
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     // The class loader of this thread sees the app's activities; later threads' may not.
-    JniHost::getInstance()->attach(vm);
+    JniHost* host = JniHost::getInstance();
+    host->attach(vm);
+    HostBridge::install(host);
     return JNI_VERSION_1_6;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine (virtual clock) and data manager over a temporary writable directory,
 // the relay glue unregistered, the debug log captured. JniFixture adds the two activity
-// stand-ins in the test program's JVM, attached as the host.
+// stand-ins in the test program's JVM, attached and installed as the host bridge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@ protected:
         director->setLogSink([this](const std::string& line) { logLines.push_back(line); });
         initKivmanager(nullptr);
         Kivmanager::getInstance()->setBackgroundHandler(nullptr);
+        HostBridge::install(nullptr);
     }
 
     void TearDown() override {
@@ -86,10 +87,12 @@ protected:
         ASSERT_NE(javavm::vm(), nullptr);
         // The names the game uses must be the stand-ins' own.
         JniHost::getInstance()->attach(javavm::vm());
+        HostBridge::install(JniHost::getInstance());
         takeHostCalls();
         takeRelayCommands();
     }
     void TearDown() override {
+        HostBridge::install(nullptr);
         JniHost::getInstance()->detach();
         BridgeFixture::TearDown();
     }

@@ -27,6 +27,7 @@ protected:
         initKivmanager(nullptr);
     }
     void TearDown() override {
+        HostBridge::install(nullptr);
         JniHost::getInstance()->detach();
         initKivmanager(nullptr);
         SceneFixture::TearDown();
@@ -46,6 +47,7 @@ protected:
     void withRelayStandIn() {
         ASSERT_NE(javavm::vm(), nullptr);
         JniHost::getInstance()->attach(javavm::vm());
+        HostBridge::install(JniHost::getInstance());
         javavm::callString(kRelay, "takeCommands");
     }
     // Stored settings left by an earlier run of the app.

@@ -1,4 +1,5 @@
-// The desktop host: no JVM attached, the relay's videos played as an in-game stand-in.
+// The desktop host: no JVM attached, the desktop stand-in installed as the bridge, the
+// relay's videos played as an in-game stand-in.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         BridgeFixture::SetUp();
         ASSERT_FALSE(JniHost::getInstance()->isAttached());
+        HostBridge::install(DesktopHost::getInstance());
         Kivmanager::getInstance()->initJni();
         listenForRewards();
     }

@@ -24,6 +24,24 @@ TEST_F(HostCalls, ReachTheHostActivityWithTheirArguments) {
     EXPECT_FALSE(exceptionPending());
 }
 
+// The bridge is the one the host installed, not whichever happens to be attached; with none
+// installed the desktop stand-in answers.
+TEST_F(HostCalls, GoToTheInstalledBridgeOnly) {
+    HostBridge::install(nullptr);
+    NativeCodeLauncher::sendView("Girl");
+    Kivmanager::getInstance()->KivManagerCallJni("start");
+    EXPECT_EQ(takeHostCalls(), "") << "attached, but not installed";
+    EXPECT_EQ(takeRelayCommands(), "");
+    EXPECT_TRUE(logged("analytics: view Girl"));
+    EXPECT_TRUE(logged("relay: start"));
+
+    HostBridge::install(JniHost::getInstance());
+    NativeCodeLauncher::sendView("Girl");
+    Kivmanager::getInstance()->KivManagerCallJni("start");
+    EXPECT_EQ(takeHostCalls(), "sendView Girl");
+    EXPECT_EQ(takeRelayCommands(), "start");
+}
+
 TEST_F(HostCalls, StringsArriveAsUtf8) {
     NativeCodeLauncher::sendView("牛肉饭 view");
     EXPECT_EQ(takeHostCalls(), "sendView 牛肉饭 view");

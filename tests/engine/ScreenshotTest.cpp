@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include "RenderTestKit.h"
-#include "engine/HeadlessHost.h"
+#include "HeadlessHost.h"
+#include "ScriptRunner.h"
 #include "engine/Label.h"
 #include "sdl/OffscreenShot.h"
 #include "engine/ParticleSystem.h"
@@ -161,10 +162,11 @@ TEST_F(ScreenshotTest, TheTestSceneLooksLikeItsReference) {
     HeadlessHost host(app, options);
     host.setShotHandler(makeOffscreenShotHandler());
     ASSERT_TRUE(host.launch());
+    ScriptRunner script(host);
     std::ostringstream out;
     std::string error;
-    ASSERT_TRUE(host.runCommand("wait 1", out, error)) << error;
-    ASSERT_TRUE(host.runCommand("shot " + dir + "shot.png", out, error)) << error;
+    ASSERT_TRUE(script.runCommand("wait 1", out, error)) << error;
+    ASSERT_TRUE(script.runCommand("shot " + dir + "shot.png", out, error)) << error;
 
     SDL_Surface* shot = IMG_Load((dir + "shot.png").c_str());
     ASSERT_TRUE(shot) << IMG_GetError();

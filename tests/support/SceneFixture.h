@@ -1,7 +1,8 @@
 #pragma once
 // Headless end-to-end fixture for the game's screens: a fresh engine and data manager, a
 // temporary writable directory, a save written before launch, and the headless host on a
-// virtual clock (60 frames a second, fixed seed, local time UTC+9).
+// virtual clock (60 frames a second, fixed seed, local time UTC+9) with the desktop
+// stand-in as its host bridge.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
@@ -11,10 +12,12 @@
 #include <vector>
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "DesktopHost.h"
 #include "GameApplication.h"
+#include "HeadlessHost.h"
+#include "HostBridge.h"
 #include "ScreenRouter.h"
 #include "engine/Director.h"
-#include "engine/HeadlessHost.h"
 #include "engine/Plist.h"
 #include "engine/RecordingAudio.h"
 #include "engine/UserDefault.h"
@@ -36,6 +39,7 @@ protected:
         engine::installSdlBackend(*engine::Director::getInstance());
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
+        HostBridge::install(DesktopHost::getInstance());
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
@@ -49,6 +53,7 @@ protected:
         engine::Director::resetInstance();
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
+        HostBridge::install(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Finding.h"
-#include "engine/HeadlessHost.h"
+#include "HeadlessHost.h"
 #include "engine/Scene.h"
 
 std::vector<Finding> checkLayout(const std::string& state, engine::HeadlessHost& host, engine::Scene& scene);

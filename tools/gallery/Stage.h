@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/HeadlessHost.h"
+#include "HeadlessHost.h"
 #include "engine/Scene.h"
 #include "engine/Value.h"
 

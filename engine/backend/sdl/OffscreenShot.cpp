@@ -13,7 +13,7 @@ struct OffscreenTarget {
 
 namespace engine {
 
-HeadlessHost::ShotHandler makeOffscreenShotHandler() {
+ShotHandler makeOffscreenShotHandler() {
     auto target = std::make_shared<OffscreenTarget>();
     return [target](const std::string& path, std::string& error) {
         auto* director = engine::Director::getInstance();

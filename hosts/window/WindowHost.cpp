@@ -14,14 +14,13 @@
 #include "engine/View.h"
 
 namespace {
-constexpr int kFinger = 0;
 constexpr const char* kTitle = "Beef Bowl Days";
 constexpr const char* kIconPicture = "loading/main_loading_don.png";
 
 bool isBackKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK; }
 }  // namespace
 
-WindowHost::WindowHost(engine::Application& app, Options options) : app_(app), options_(std::move(options)) {}
+WindowHost::WindowHost(engine::Application& app, Options options) : Host(app), options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
     renderer_.reset();
@@ -45,8 +44,7 @@ bool WindowHost::open() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     auto* director = engine::Director::getInstance();
-    director->getFileUtils().setWritablePath(options_.dataDir);
-    director->getFileUtils().setSearchPaths(options_.searchPaths);
+    useFiles(options_.dataDir, options_.searchPaths);
     openWindow();
     if (!window_) {
         engine::logError("cannot open the window: %s", SDL_GetError());
@@ -68,7 +66,7 @@ bool WindowHost::open() {
     }
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (!director->getDisplayView()) director->setDisplayView(new engine::View(engine::Size(float(ww), float(wh))));
+    useView(engine::Size(float(ww), float(wh)));
     return true;
 }
 
@@ -139,7 +137,7 @@ void WindowHost::showError(const std::string& text) {
 }
 
 void WindowHost::updateViewport() {
-    auto* view = engine::Director::getInstance()->getDisplayView();
+    auto* view = this->view();
     int ww, wh, pw, ph;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_->getSdlRenderer(), &pw, &ph);
@@ -150,24 +148,14 @@ void WindowHost::updateViewport() {
     renderer_->setViewport(view->getDesignResolutionSize(), view->getScale() * density, origin * density);
 }
 
-void WindowHost::background() {
-    if (background_) return;
-    background_ = true;
-    app_.applicationDidEnterBackground();
-}
-
 void WindowHost::foreground() {
-    if (!background_) return;
-    background_ = false;
-    // The time spent away is not a frame's worth of time.
+    if (!inBackground()) return;
     engine::Director::getInstance()->getClock().frameDelta();
-    app_.applicationWillEnterForeground();
+    Host::foreground();
 }
 
 void WindowHost::handleEvents() {
-    auto* director = engine::Director::getInstance();
-    auto& events = director->getEventDispatcher();
-    auto* view = director->getDisplayView();
+    auto* view = this->view();
     auto design = [&](int x, int y) { return view->frameToDesign(engine::Vec2(float(x), float(y))); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -188,25 +176,25 @@ void WindowHost::handleEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !background_) {
+                if (e.button.button == SDL_BUTTON_LEFT && !inBackground()) {
                     mouseDown_ = true;
-                    events.touchBegan(kFinger, design(e.button.x, e.button.y));
+                    touchDown(design(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) events.touchMoved(kFinger, design(e.motion.x, e.motion.y));
+                if (mouseDown_) touchMove(design(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    events.touchEnded(kFinger, design(e.button.x, e.button.y));
+                    touchUp(design(e.button.x, e.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && isBackKey(e.key.keysym.sym)) events.keyEvent(engine::KeyCode::Back, true);
+                if (!e.key.repeat && isBackKey(e.key.keysym.sym)) keyBack(true);
                 break;
             case SDL_KEYUP:
-                if (isBackKey(e.key.keysym.sym)) events.keyEvent(engine::KeyCode::Back, false);
+                if (isBackKey(e.key.keysym.sym)) keyBack(false);
                 else if (e.key.keysym.sym == SDLK_F12) screenshotWanted_ = true;
                 else if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
                 break;
@@ -240,15 +228,19 @@ void WindowHost::drawFrame() {
     renderer_->endFrame();
 }
 
-int WindowHost::run() {
-    if (!open()) return 1;
-    auto* director = engine::Director::getInstance();
-    app_.initGLContextAttrs();
-    if (!app_.applicationDidFinishLaunching()) {
+bool WindowHost::launch() {
+    if (!open()) return false;
+    if (!launchApplication()) {
         engine::logError("the game failed to launch");
-        return 1;
+        return false;
     }
-    director->getClock().frameDelta();  // launching is not frame time
+    engine::Director::getInstance()->getClock().frameDelta();  // launching is not frame time
+    return true;
+}
+
+int WindowHost::run() {
+    if (!launch()) return 1;
+    auto* director = engine::Director::getInstance();
     while (!director->isEnded()) {
         Uint64 start = SDL_GetPerformanceCounter();
         handleEvents();
@@ -258,11 +250,11 @@ int WindowHost::run() {
             director->end();
             break;
         }
-        if (background_) {
+        if (inBackground()) {
             SDL_Delay(50);
             continue;
         }
-        director->mainLoop();
+        stepFrame(float(director->getClock().frameDelta()));
         if (director->isEnded()) break;
         drawFrame();
         if (director->getTotalFrames() == 1) engine::log("first frame shown");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "WindowGeometry.h"
-#include "engine/Application.h"
+#include "engine/Host.h"
 
 struct SDL_Window;
 
@@ -16,16 +16,20 @@ namespace engine {
 class SdlRenderer;
 }
 
-class WindowHost {
+class WindowHost : public engine::Host {
 public:
     struct Options {
         std::string dataDir;
         std::vector<std::string> searchPaths;
     };
     WindowHost(engine::Application& app, Options options);
-    ~WindowHost();
-    // Runs until the game ends or the window closes; the process exit status.
+    ~WindowHost() override;
+    // Opens the window and launches the game in it.
+    bool launch() override;
+    // Launches, then runs until the game ends or the window closes; the process exit status.
     int run();
+    // Coming back: the time spent away is not a frame's worth of time.
+    void foreground() override;
     // A message box for what stops the game before its window opens; standard error where
     // no box can be shown.
     static void showError(const std::string& text);
@@ -38,17 +42,14 @@ private:
     void rememberGeometry();
     std::string geometryPath() const;
     void handleEvents();
-    void background();
-    void foreground();
     void drawFrame();
     void saveScreenshot();
     void updateViewport();
 
-    engine::Application& app_;
     Options options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer_;
-    bool background_ = false, quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
+    bool quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
     // The windowed place and size, kept while fullscreen for the next run.
     std::optional<WindowGeometry> windowed_;
 };
