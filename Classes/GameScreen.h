@@ -25,6 +25,9 @@ public:
     static engine::RefPtr<engine::Scene> createScene(const ScreenRouter& router) {
         return createSceneWith<T>(&router);
     }
+    // The screen keeps the router's address: a temporary one would leave it dangling.
+    template <class T>
+    static engine::RefPtr<engine::Scene> createScene(const ScreenRouter&&) = delete;
     // The same without a router: the screen works but stays put when asked to change.
     template <class T>
     static engine::RefPtr<engine::Scene> createScene() {
