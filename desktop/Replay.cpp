@@ -81,11 +81,12 @@ int Replay::run(engine::HeadlessHost& host, std::optional<uint64_t> until, std::
             }
         }
     }
+    bool stoppedEarly = until && frame >= *until;
     if (until && frame < *until) err << "replay: the recording has only " << frame << " frames\n";
-    if (recording_.ending == "cut off")
+    if (!stoppedEarly && recording_.ending == "cut off")
         err << "replay: " << path_ << " was cut off; replayed up to its last complete frame, " << frame << '\n';
-    else if (recording_.ending == "stopped")
-        err << "replay: " << path_ << " stopped at its size limit after frame " << recording_.frames << '\n';
+    if (!stoppedEarly && recording_.ending == "stopped")
+        err << "replay: " << path_ << " stopped at its size limit after frame " << frame << '\n';
     err << "replay: " << frame << " frames replayed, " << checked << " digests matched\n";
     return 0;
 }
