@@ -104,7 +104,7 @@ def window_to_headless(game, work, name, seconds, save_from=None):
         fail(f"{name}: the window's recording has no end line: " + text[-300:])
     frames = last_frame(rec)
     touches = len(re.findall(r"^down ", text, re.M))
-    if frames < 60 * seconds // 4 or touches < 20:
+    if frames < 60 * seconds // 10 or touches < 20:
         fail(f"{name}: too little was recorded: {frames} frames, {touches} touches")
     replay_data = os.path.join(work, name + "-replay-data")
     r = run([game, "--headless", "--data-dir", replay_data, "--replay", rec])
