@@ -69,8 +69,8 @@ bool GirlBook::init() {
     return true;
 }
 
-void GirlBook::backToGirl() {
-    ScreenRouter::getInstance()->go(ScreenName::Girl);
+void GirlBook::backToGirl() const {
+    go(ScreenName::Girl);
 }
 
 void GirlBook::onBackKey() { backToGirl(); }
@@ -86,7 +86,7 @@ void GirlBook::showBg() {
         frame->setPosition(centreX(), top() - 70);
         addChild(frame.get(), kTagListFrame, kTagListFrame);
     }
-    auto close = engine::MenuItemImage::create("common/window_x.png", "common/window_x.png", [](engine::Ref*) {
+    auto close = engine::MenuItemImage::create("common/window_x.png", "common/window_x.png", [this](engine::Ref*) {
         AudioManager::getInstance()->playSE(kButtonSound);
         backToGirl();
     });

@@ -38,9 +38,9 @@ protected:
         auto save = finishedTutorialSave();
         save["_couponNum"] = coupons;
         writeSave(save);
-        launchScene([] {
+        launchScene([this] {
             Kivmanager::getInstance()->initJni();
-            return GameScreen::createScene<Game>();
+            return GameScreen::createScene<Game>(router());
         });
         host->frames(2);
     }
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(settings.flush());
     }
     void reenterShopFloor() {
-        director()->replaceScene(GameScreen::createScene<Game>().get());
+        director()->replaceScene(GameScreen::createScene<Game>(router()).get());
         host->frames(2);
     }
 

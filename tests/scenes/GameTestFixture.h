@@ -45,9 +45,9 @@ protected:
     void launchShop(const engine::ValueMap& save, int64_t startTime = kMorning) {
         writeSave(save);
         launchScene(
-            [] {
+            [this] {
                 loadSheet();
-                return GameScreen::createScene<Game>();
+                return GameScreen::createScene<Game>(router());
             },
             startTime);
     }

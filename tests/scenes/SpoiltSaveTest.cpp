@@ -92,7 +92,7 @@ TEST_F(SpoiltSaveTest, TheShopFloorRunsOnTheSoundReadingOfASpoiltSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         c.setUp();
-        launchScene([] { return GameScreen::createScene<Game>(); });
+        launchScene([this] { return GameScreen::createScene<Game>(router()); });
         host->frames(2);
         c.check();
 

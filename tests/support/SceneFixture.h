@@ -53,7 +53,6 @@ protected:
         engine::Director::resetInstance();
         DataManager::destroyInstance();
         AudioManager::destroyInstance();
-        ScreenRouter::destroyInstance();
         HostBridge::install(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -140,6 +139,10 @@ protected:
     // Launches straight into one scene, after the data manager has read the save.
     void launchScene(SceneFactory factory, int64_t startTime = kMorning);
 
+    // The screens' router, wired as the game wires it; screens a test makes through it change
+    // to one another as in the game.
+    const ScreenRouter& router() const { return router_; }
+
     engine::Director* director() const { return engine::Director::getInstance(); }
     DataManager* data() const { return DataManager::getInstance(); }
     engine::Scene* scene() const { return director()->getRunningScene(); }
@@ -172,6 +175,14 @@ protected:
     std::vector<std::string> logLines;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::HeadlessHost> host;
+
+private:
+    static ScreenRouter wiredRouter() {
+        ScreenRouter router;
+        GameApplication::wireScreens(router);
+        return router;
+    }
+    const ScreenRouter router_ = wiredRouter();
 };
 
 namespace scene_fixture_detail {
@@ -187,8 +198,6 @@ public:
         d->getDisplayView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The shared sheet, as the application object loads it before the first scene.
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
-        // The screens reach one another by name, as in the game.
-        GameApplication::wireScreens(*ScreenRouter::getInstance());
         d->runWithScene(factory_().get());
         return true;
     }
