@@ -141,7 +141,8 @@ int runHeadless(const Options& options, const char* argv0) {
         ho.utcOffset = start.utcOffset;
         ho.seed = start.seed;
         if (ho.dataDir.empty()) ho.dataDir = engine::HeadlessHost::freshDataDir();
-        if (!replay.restoreFiles(ho.dataDir, error)) {
+        if (ho.dataDir.empty()) error = "no fresh folder can be made under the temporary directory";
+        if (!error.empty() || !replay.restoreFiles(ho.dataDir, error)) {
             std::cerr << "beefbowl: replay: " << error << '\n';
             return 2;
         }

@@ -26,7 +26,7 @@ def find_window(proc):
         if wid:
             return wid.split()[0]
         if proc.poll() is not None:
-            fail(f"the game ended before showing its window ({proc.returncode})")
+            fail(f"the game ended before showing its window ({proc.returncode}): {proc.stderr.read()[-3000:]}")
         time.sleep(0.01)
     fail("no window in 60 s")
 

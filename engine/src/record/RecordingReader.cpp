@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <istream>
 #include <sstream>
 #include "engine/Recording.h"
@@ -66,16 +67,18 @@ private:
     bool header(const std::vector<std::string>& w, std::string& error) {
         auto& s = out_.start;
         if (w[0] == "start" && w.size() == 2) {
-            auto t = recording::number(w[1]);
-            if (!t || w[1].find_first_not_of("-0123456789") != std::string::npos) return error = "start takes seconds since the epoch", false;
-            s.time = static_cast<int64_t>(*t);
+            bool negative = w[1].size() > 1 && w[1][0] == '-';
+            auto t = count(negative ? w[1].substr(1) : w[1]);
+            if (!t || *t > uint64_t(INT64_MAX)) return error = "start takes whole seconds since the epoch", false;
+            s.time = negative ? -int64_t(*t) : int64_t(*t);
             haveStart_ = true;
         } else if (w[0] == "utc-offset" && w.size() == 2) {
             if (w[1] == "none") {
                 s.utcOffset.reset();
             } else {
                 auto o = recording::number(w[1]);
-                if (!o || *o != double(int(*o)) || *o < -86400 || *o > 86400) return error = "utc-offset takes seconds or none", false;
+                if (!o || *o < -86400 || *o > 86400 || *o != double(int(*o)))
+                    return error = "utc-offset takes seconds or none", false;
                 s.utcOffset = int(*o);
             }
         } else if (w[0] == "seed" && w.size() == 2) {
