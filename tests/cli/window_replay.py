@@ -3,7 +3,7 @@
 
   window_replay.py BIN WORK SECONDS
 
-Under Xvfb (started here with xvfb-run when no display is set) the window game is played by
+Under Xvfb (started here when no display is set) the window game is played by
 real mouse clicks through xdotool: the opening's pages, the tutorial's dialogs and pointers,
 then a fixed pseudo-random walk over the screen (customers, dishes, the footer's screens).
 It records; SIGTERM closes it as the window's close button does. The recording is replayed
@@ -20,26 +20,41 @@ def fail(message):
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=30).stdout.strip()
 
+def errors_of(proc):
+    return open(proc.err_path, errors="replace").read()[-3000:]
+
 def find_window(proc):
     for _ in range(6000):
-        wid = xdotool("search", "--onlyvisible", "--name", "Beef Bowl Days")
+        wid = xdotool("search", "--onlyvisible", "--pid", str(proc.pid), "--name", "Beef Bowl Days")
         if wid:
             return wid.split()[0]
         if proc.poll() is not None:
-            fail(f"the game ended before showing its window ({proc.returncode}): {proc.stderr.read()[-3000:]}")
+            fail(f"the game ended before showing its window ({proc.returncode}): {errors_of(proc)}")
         time.sleep(0.01)
     fail("no window in 60 s")
 
-def design_to_window(wid):
+def design_to_window(wid, proc):
     """Design points (y up) to window pixels, as the letterboxed view shows them."""
-    g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", wid).splitlines())
+    for _ in range(500):
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", wid).splitlines() if "=" in line)
+        if "WIDTH" in g:
+            break
+        if proc.poll() is not None:
+            fail(f"the game ended with {proc.returncode} as its window opened: {errors_of(proc)}")
+        time.sleep(0.02)
+    else:
+        fail("the window has no size")
     w, h = int(g["WIDTH"]), int(g["HEIGHT"])
     k = min(w / DESIGN_W, h / DESIGN_H)
     ox, oy = (w - DESIGN_W * k) / 2, (h - DESIGN_H * k) / 2
     return lambda x, y: (int(ox + x * k), int(oy + (DESIGN_H - y) * k))
 
-def play(wid, seconds, opening):
-    to_window = design_to_window(wid)
+def play(proc, seconds, opening):
+    deadline = time.monotonic() + seconds
+    time.sleep(7)  # the splash and the loading screen
+    # Found again: SDL may replace its first window as the renderer starts.
+    wid = find_window(proc)
+    to_window = design_to_window(wid, proc)
     def tap(x, y):
         px, py = to_window(x, y)
         xdotool("mousemove", "--window", wid, str(px), str(py), "click", "1")
@@ -51,8 +66,6 @@ def play(wid, seconds, opening):
             xdotool("mousemove", "--window", wid, str(px + (qx - px) * i // 5), str(py + (qy - py) * i // 5))
             time.sleep(0.03)
         xdotool("mouseup", "1")
-    deadline = time.monotonic() + seconds
-    time.sleep(7)  # the splash and the loading screen
     if opening:
         # The opening's pages and the tutorial's dialogs go on by taps in the middle.
         while time.monotonic() < deadline:
@@ -89,16 +102,18 @@ def window_to_headless(game, work, name, seconds, save_from=None):
         shutil.copytree(save_from, data)
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy", BEEFBOWL_RECORD=rec)
     env.pop("SDL_RENDER_DRIVER", None)
-    proc = subprocess.Popen([game, "--data-dir", data], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            text=True)
-    wid = find_window(proc)
+    # Standard error to a file: a pipe nobody reads could fill and stall the game.
+    with open(os.path.join(work, name + ".err"), "w") as err_file:
+        proc = subprocess.Popen([game, "--data-dir", data], env=env, stdout=subprocess.DEVNULL, stderr=err_file)
+    proc.err_path = err_file.name
+    find_window(proc)
     try:
-        play(wid, seconds, opening=save_from is None)
+        play(proc, seconds, opening=save_from is None)
     finally:
         proc.send_signal(signal.SIGTERM)  # SDL makes it the window's close
-        out, err = proc.communicate(timeout=120)
+        proc.wait(timeout=120)
     if proc.returncode != 0:
-        fail(f"{name}: the window game ended with {proc.returncode}: {err[-3000:]}")
+        fail(f"{name}: the window game ended with {proc.returncode}: {errors_of(proc)}")
     text = open(rec).read()
     if not text.endswith("end\n"):
         fail(f"{name}: the window's recording has no end line: " + text[-300:])
@@ -145,10 +160,27 @@ def killed_recording(bin_dir, work):
 
 def main():
     bin_dir, work, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, *sys.argv])
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    xvfb = None
+    if not os.environ.get("DISPLAY"):
+        # A server of our own; -displayfd picks a free display without the race of xvfb-run -a.
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = os.read(r, 64).decode().strip()
+        if not number:
+            fail("Xvfb did not start")
+        os.environ["DISPLAY"] = ":" + number
+    try:
+        sessions(bin_dir, work, seconds)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+
+def sessions(bin_dir, work, seconds):
     game = os.path.join(bin_dir, "beefbowl")
     # A fresh start: splash, loading, the opening and the tutorial's first steps.
     window_to_headless(game, work, "opening", seconds * 0.4)
