@@ -121,7 +121,7 @@ void Girl::showBg() {
                kTagMoneyPanel);
     addPicture("girl/sp_girl_item_bg.png", {0.5f, 1}, {cx, top() - bgH}, kTagListBg);
 
-    auto area = engine::Sprite::createRect({visibleSize_.width, visibleSize_.height - 720}, engine::Color3B(107, 75, 75));
+    auto area = engine::Sprite::createRect({visibleSize_.width, visibleSize_.height - 720}, engine::Color3B{107, 75, 75});
     area->setAnchorPoint({0, 0});
     area->setPosition(0, visibleOrigin_.y + 163);
     addChild(area.get(), kTagListArea, kTagListArea);

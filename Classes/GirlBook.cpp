@@ -62,7 +62,7 @@ bool GirlBook::init() {
     showTitle();
     data_->loadGirlConfig();
 
-    auto listBg = engine::Sprite::createRect({kListWidth, visibleSize_.height - 400}, engine::Color3B(206, 170, 170));
+    auto listBg = engine::Sprite::createRect({kListWidth, visibleSize_.height - 400}, engine::Color3B{206, 170, 170});
     listBg->setAnchorPoint({0.5f, 0});
     listBg->setPosition(visibleSize_.width / 2, visibleOrigin_.y + 193);
     addChild(listBg.get(), kTagListBg, kTagListBg);

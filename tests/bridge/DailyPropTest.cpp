@@ -22,17 +22,6 @@ constexpr int kMorningDate = 20260105;  // SceneFixture::kMorning, local
 
 class DailyProp : public SceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        initKivmanager(nullptr);
-    }
-    void TearDown() override {
-        HostBridge::install(nullptr);
-        JniHost::getInstance()->detach();
-        initKivmanager(nullptr);
-        SceneFixture::TearDown();
-    }
-
     // A player past the tutorial with `coupons`, on the shop floor, the relay started.
     void launchShopFloor(int coupons = 0) {
         auto save = finishedTutorialSave();

@@ -99,7 +99,7 @@ TEST_F(SpoiltSaveTest, TheShopFloorRunsOnTheSoundReadingOfASpoiltSave) {
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
+        resetGameSingletons();
         for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove_all(e.path());
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Headless end-to-end fixture for the game's screens: a fresh engine and data manager, a
+// Headless end-to-end fixture for the game's screens: a fresh engine and game singletons, a
 // temporary writable directory, a save written before launch, and the headless host on a
 // virtual clock (60 frames a second, fixed seed, local time UTC+9) with the desktop
 // stand-in as its host bridge.
@@ -14,6 +14,7 @@
 #include "DataManager.h"
 #include "DesktopHost.h"
 #include "GameApplication.h"
+#include "GameSingletons.h"
 #include "HeadlessHost.h"
 #include "HostBridge.h"
 #include "ScreenRouter.h"
@@ -37,8 +38,7 @@ protected:
     void SetUp() override {
         engine::Director::resetInstance();
         engine::installSdlBackend(*engine::Director::getInstance());
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         HostBridge::install(DesktopHost::getInstance());
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -51,9 +51,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
-        HostBridge::install(nullptr);
+        resetGameSingletons();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -110,8 +108,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         logLines.clear();
         launchGame(startTime);
     }
