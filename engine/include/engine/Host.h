@@ -3,6 +3,7 @@
 // its files, clock and display view ready, hands the application object the launch, sends it
 // to the background and back, steps the engine's frames and delivers the player's input:
 // one finger in design points (y up) and the back key.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
