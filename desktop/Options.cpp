@@ -21,6 +21,12 @@ const char* usageText() {
            "  --data-dir DIR        writable directory (default $XDG_DATA_HOME/beefbowl/); one game\n"
            "                        per directory: a second one exits with status 3\n"
            "  --resources DIR       extra resource directory, searched first (repeatable)\n"
+           "  --record FILE         record the run (input, frame steps, digests) into FILE; the\n"
+           "                        window also records when BEEFBOWL_RECORD names a file\n"
+           "  --record-limit BYTES  stop recording at this size (default 64 MiB)\n"
+           "  --replay FILE         headless: replay a recording frame for frame and check it;\n"
+           "                        --script then runs after its last frame\n"
+           "  --until FRAME         replay up to frame FRAME only\n"
            "  --time EPOCH          headless start time, seconds since the epoch\n"
            "  --seed N              seed of the random numbers (default 1)\n"
            "  --bot DAYS            headless: a bot plays DAYS simulated days and checks invariants\n"
@@ -70,6 +76,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.strict = true;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return std::nullopt;
+        } else if (a == "--record-limit" || a == "--until") {
+            int64_t n;
+            if (!value(v) || !toInt64(v, n) || n <= 0) return error = a + " takes a positive integer", std::nullopt;
+            if (a == "--until") o.until = uint64_t(n);
+            else o.recordLimit = uint64_t(n);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--resources") {
@@ -110,8 +125,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         error = "--bot runs headless: add --headless";
         return std::nullopt;
     }
-    if (o.headless && o.script.empty() && o.botDays == 0) {
-        error = "--headless needs --script FILE (or - for standard input), or --bot DAYS";
+    if (!o.replay.empty() && (!o.headless || !o.record.empty() || o.botDays > 0))
+        return error = "--replay runs headless (add --headless), without --record or --bot", std::nullopt;
+    if (o.until && o.replay.empty()) return error = "--until goes with --replay", std::nullopt;
+    if (!o.record.empty() && o.botDays > 0) return error = "--record does not go with --bot", std::nullopt;
+    if (o.headless && o.script.empty() && o.botDays == 0 && o.replay.empty()) {
+        error = "--headless needs --script FILE (or - for standard input), --replay FILE or --bot DAYS";
         return std::nullopt;
     }
     return o;

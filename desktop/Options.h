@@ -18,6 +18,12 @@ struct Options {
     std::optional<int64_t> time;
     uint32_t seed = 1;
     std::string script;
+    // Records the run into this file (the window also takes BEEFBOWL_RECORD); empty: none.
+    std::string record;
+    uint64_t recordLimit = 64ull << 20;
+    // Headless: replays this recording, up to frame `until` when set.
+    std::string replay;
+    std::optional<uint64_t> until;
     // A developer screen to open instead of the game's first scene ("claimtest"); empty: none.
     std::string scene;
     // Headless soak run of that many simulated days (fractions allowed); 0: none.

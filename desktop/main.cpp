@@ -11,10 +11,12 @@
 #include "GameApplication.h"
 #include "GameScreen.h"
 #include "ContactSheet.h"
+#include "DataManager.h"
 #include "DesktopHost.h"
 #include "HeadlessHost.h"
 #include "HostBridge.h"
 #include "Options.h"
+#include "Replay.h"
 #include "ResourcePaths.h"
 #include "SaveTool.h"
 #include "ScriptRunner.h"
@@ -24,6 +26,7 @@
 #include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
 #include "engine/LogFile.h"
+#include "engine/Recording.h"
 #include "sdl/OffscreenShot.h"
 #include "sdl/SdlBackend.h"
 #include "engine/RecordingAudio.h"
@@ -97,7 +100,28 @@ void logToFile(const std::string& dataDir) {
     });
 }
 
+// Starts recording into the file the options name, if any; false when it cannot be written.
+bool startRecording(engine::Host& host, const std::string& path, uint64_t limit) {
+    if (path.empty()) return true;
+    std::string error;
+    auto writer = engine::RecordingWriter::create(path, limit, error);
+    if (!writer) {
+        std::cerr << "beefbowl: " << error << '\n';
+        return false;
+    }
+    // The save first: the digests cover it.
+    std::string save = DataManager::kSaveFile;
+    host.record(std::move(writer), {save, engine::FileUtils::backupPathFor(save), "UserDefault.plist"});
+    return true;
+}
+
 int runHeadless(const Options& options, const char* argv0) {
+    Replay replay;
+    std::string error;
+    if (!options.replay.empty() && !replay.load(options.replay, error)) {
+        std::cerr << "beefbowl: replay: " << error << '\n';
+        return 2;
+    }
     // A script never touches the player's own save unless --data-dir says so.
     std::optional<engine::DirectoryLock> lock;
     std::string dataDir;
@@ -111,13 +135,26 @@ int runHeadless(const Options& options, const char* argv0) {
     ho.seed = options.seed;
     ho.dataDir = dataDir;
     ho.searchPaths = resourceSearchPaths(options, argv0);
+    if (!options.replay.empty()) {
+        const auto& start = replay.recording().start;
+        ho.startTime = start.time;
+        ho.utcOffset = start.utcOffset;
+        ho.seed = start.seed;
+        if (ho.dataDir.empty()) ho.dataDir = engine::HeadlessHost::freshDataDir();
+        if (ho.dataDir.empty()) error = "no fresh folder can be made under the temporary directory";
+        if (!error.empty() || !replay.restoreFiles(ho.dataDir, error)) {
+            std::cerr << "beefbowl: replay: " << error << '\n';
+            return 2;
+        }
+    }
     engine::HeadlessHost host(*app, ho);
+    if (!startRecording(host, options.record, options.recordLimit)) return 2;
     host.setShotHandler(engine::makeOffscreenShotHandler());
     // Scripts hear nothing; what would have played is recorded.
     engine::Director::getInstance()->setAudio(std::make_unique<engine::RecordingAudio>());
     std::ifstream file;
     std::istream* in = &std::cin;
-    if (options.script != "-") {
+    if (!options.script.empty() && options.script != "-") {
         file.open(options.script);
         if (!file) {
             std::cerr << "beefbowl: cannot read script " << options.script << '\n';
@@ -129,7 +166,13 @@ int runHeadless(const Options& options, const char* argv0) {
         std::cerr << "beefbowl: the game failed to launch\n";
         return 1;
     }
-    return ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
+    if (!options.replay.empty()) {
+        if (int status = replay.run(host, options.until, std::cerr); status != 0) return status;
+        if (options.script.empty()) return 0;
+    }
+    int status = ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
+    host.finishRecording();
+    return status;
 }
 
 int runSoakBot(const Options& options, const char* argv0) {
@@ -164,7 +207,12 @@ int runWindow(const Options& options, const char* argv0) {
     logToFile(wo.dataDir);
     auto app = makeApplication(options);
     wo.searchPaths = resourceSearchPaths(options, argv0);
+    wo.seed = options.seed;
     WindowHost host(*app, wo);
+    // The desktop's setting: BEEFBOWL_RECORD names the file to record into.
+    std::string record = options.record;
+    if (const char* env = std::getenv("BEEFBOWL_RECORD"); record.empty() && env && *env) record = env;
+    if (!startRecording(host, record, options.recordLimit)) return 2;
     return host.run();
 }
 }  // namespace

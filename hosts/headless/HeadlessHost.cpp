@@ -9,17 +9,15 @@
 
 namespace engine {
 
-namespace {
-std::string makeTempDataDir() {
+HeadlessHost::HeadlessHost(Application& app, Options options) : Host(app), options_(std::move(options)) {}
+
+std::string HeadlessHost::freshDataDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return {};
-    return std::string(buf.data());
+    return std::string(buf.data()) + "/";
 }
-}  // namespace
-
-HeadlessHost::HeadlessHost(Application& app, Options options) : Host(app), options_(std::move(options)) {}
 
 bool HeadlessHost::launch() {
     auto* d = Director::getInstance();
@@ -29,9 +27,15 @@ bool HeadlessHost::launch() {
     d->setClock(std::move(clock));
     d->getRandom().seed(options_.seed);
     if (options_.framesPerSecond <= 0) options_.framesPerSecond = 60;
-    if (options_.dataDir.empty()) options_.dataDir = makeTempDataDir();
+    if (options_.dataDir.empty()) options_.dataDir = freshDataDir();
     useFiles(options_.dataDir, options_.searchPaths);
     useView(Size(640, 1136));
+    if (recording()) {
+        // A recording fixes the local time, so a replay elsewhere sees the same dates.
+        if (!options_.utcOffset) options_.utcOffset = localUtcOffset(options_.startTime);
+        clock_->setUtcOffset(options_.utcOffset);
+        beginRecording(options_.startTime, options_.utcOffset, options_.seed);
+    }
     return launchApplication();
 }
 
@@ -40,10 +44,11 @@ VirtualClock& HeadlessHost::clock() { return *clock_; }
 bool HeadlessHost::ended() const { return Director::getInstance()->isEnded(); }
 
 // Time passes in the background too; only the engine's loop stands still.
-void HeadlessHost::frame() {
-    clock_->advance(1.0 / options_.framesPerSecond);
-    stepFrame(static_cast<float>(clock_->frameDelta()));
-}
+void HeadlessHost::frame() { step(1.0 / options_.framesPerSecond); }
+
+void HeadlessHost::step(double seconds) { stepFrame(*clock_, seconds); }
+
+void HeadlessHost::pass(double seconds) { passTime(*clock_, seconds); }
 
 void HeadlessHost::frames(int n) {
     for (int i = 0; i < n && !ended(); ++i) frame();

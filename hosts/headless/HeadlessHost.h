@@ -23,6 +23,8 @@ public:
     };
 
     HeadlessHost(Application& app, Options options);
+    // A new empty directory under the temporary folder (with "/"); empty when none can be made.
+    static std::string freshDataDir();
 
     // Sets up the engine (clock, random, view, files) and runs the launch step.
     bool launch() override;
@@ -31,6 +33,10 @@ public:
     // frame runs (the engine's loop is stopped).
     void frames(int n);
     void wait(double seconds);
+    // One frame that advances the clock by `seconds`, and time spent away (no frame): what
+    // a replay feeds from a recording.
+    void step(double seconds);
+    void pass(double seconds);
     // A tap is a touch that begins in one frame and ends in the next; a swipe moves every
     // frame over its duration. Each answers whether a listener took the touch.
     bool tap(Vec2 p);

@@ -150,6 +150,7 @@ void WindowHost::updateViewport() {
 
 void WindowHost::foreground() {
     if (!inBackground()) return;
+    if (recordingClock_) passTime(*recordingClock_, wall_.frameDelta());
     engine::Director::getInstance()->getClock().frameDelta();
     Host::foreground();
 }
@@ -228,13 +229,27 @@ void WindowHost::drawFrame() {
     renderer_->endFrame();
 }
 
+void WindowHost::useRecordingClock() {
+    auto* director = engine::Director::getInstance();
+    int64_t start = std::time(nullptr);
+    int offset = engine::localUtcOffset(start);
+    auto clock = std::make_unique<engine::VirtualClock>(start);
+    clock->setUtcOffset(offset);
+    recordingClock_ = clock.get();
+    director->setClock(std::move(clock));
+    director->getRandom().seed(options_.seed);
+    beginRecording(start, offset, options_.seed);
+}
+
 bool WindowHost::launch() {
     if (!open()) return false;
+    if (recording()) useRecordingClock();
     if (!launchApplication()) {
         engine::logError("the game failed to launch");
         return false;
     }
     engine::Director::getInstance()->getClock().frameDelta();  // launching is not frame time
+    wall_.frameDelta();
     return true;
 }
 
@@ -254,7 +269,8 @@ int WindowHost::run() {
             SDL_Delay(50);
             continue;
         }
-        stepFrame(float(director->getClock().frameDelta()));
+        if (recordingClock_) stepFrame(*recordingClock_, wall_.frameDelta());
+        else stepFrame(float(director->getClock().frameDelta()));
         if (director->isEnded()) break;
         drawFrame();
         if (director->getTotalFrames() == 1) engine::log("first frame shown");
@@ -263,6 +279,7 @@ int WindowHost::run() {
         double left = director->getAnimationInterval() - spent;
         if (left > 0.001) SDL_Delay(Uint32(left * 1000));
     }
+    finishRecording();
     rememberGeometry();
     if (windowed_ && !windowed_->write(geometryPath())) engine::logWarning("window place not kept in %s", geometryPath().c_str());
     // Sound and pictures go while SDL is still up.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "WindowGeometry.h"
+#include "engine/Clock.h"
 #include "engine/Host.h"
 
 struct SDL_Window;
@@ -21,6 +22,7 @@ public:
     struct Options {
         std::string dataDir;
         std::vector<std::string> searchPaths;
+        uint32_t seed = 1;
     };
     WindowHost(engine::Application& app, Options options);
     ~WindowHost() override;
@@ -28,7 +30,8 @@ public:
     bool launch() override;
     // Launches, then runs until the game ends or the window closes; the process exit status.
     int run();
-    // Coming back: the time spent away is not a frame's worth of time.
+    // Coming back: the time spent away is not a frame's worth of time. While recording it is
+    // time passed on the recorded clock.
     void foreground() override;
     // A message box for what stops the game before its window opens; standard error where
     // no box can be shown.
@@ -36,6 +39,7 @@ public:
 
 private:
     bool open();
+    void useRecordingClock();
     void openWindow();
     void setIcon();
     void toggleFullscreen();
@@ -52,4 +56,8 @@ private:
     bool quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
     // The windowed place and size, kept while fullscreen for the next run.
     std::optional<WindowGeometry> windowed_;
+    // While recording the game runs on a virtual clock that starts at the wall time and moves
+    // by each measured frame step, so that a replay can give it the very same steps.
+    engine::VirtualClock* recordingClock_ = nullptr;  // owned by the Director
+    engine::SystemClock wall_;
 };

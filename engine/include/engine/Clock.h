@@ -19,6 +19,9 @@ public:
     virtual std::tm localTime(int64_t epochSeconds) const;
 };
 
+// The process time zone's offset from UTC at a moment, in seconds east.
+int localUtcOffset(int64_t epochSeconds);
+
 // Real time: time() and a monotonic timer; local time from the process time zone.
 class SystemClock : public Clock {
 public:

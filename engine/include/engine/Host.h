@@ -3,7 +3,10 @@
 // its files, clock and display view ready, hands the application object the launch, sends it
 // to the background and back, steps the engine's frames and delivers the player's input:
 // one finger in design points (y up) and the back key.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "engine/Application.h"
@@ -11,7 +14,9 @@
 
 namespace engine {
 
+class RecordingWriter;
 class View;
+class VirtualClock;
 
 // Draws the running scene into a PNG of the design area; false with a reason when it cannot.
 // Rendering backends make these for hosts without a screen of their own.
@@ -19,8 +24,8 @@ using ShotHandler = std::function<bool(const std::string& path, std::string& err
 
 class Host {
 public:
-    explicit Host(Application& app) : app_(app) {}
-    virtual ~Host() = default;
+    explicit Host(Application& app);
+    virtual ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
@@ -42,6 +47,15 @@ public:
     // The engine's display view; null before launch.
     View* view() const;
 
+    // Records the run into `writer` from the launch on: every input, background and frame
+    // passes through here, so each host records the same way. `files` are the data folder's
+    // files copied in at the start, the first of them the save the digests cover. Set
+    // before launch.
+    void record(std::unique_ptr<RecordingWriter> writer, std::vector<std::string> files);
+    bool recording() const { return recorder_ != nullptr; }
+    // The last digest and the closing line; the recording is over.
+    void finishRecording();
+
 protected:
     // The writable directory and the resource lookup order.
     static void useFiles(const std::string& dataDir, const std::vector<std::string>& searchPaths);
@@ -51,10 +65,22 @@ protected:
     bool launchApplication();
     // One frame of `dt` seconds of the engine's loop; none while in the background or after the end.
     void stepFrame(float dt);
+    // Advances `clock` by `seconds` and runs one frame of what it hands out: the recorded
+    // (and replayable) form of a frame.
+    void stepFrame(VirtualClock& clock, double seconds);
+    // Time spent away: `clock` moves on by `seconds` and that time is no frame's.
+    void passTime(VirtualClock& clock, double seconds);
+    // Writes the recording's first lines: the clock, time zone and seed the host set up and
+    // the files as they are now. Hosts call it just before the launch step.
+    void beginRecording(int64_t startTime, std::optional<int> utcOffset, uint32_t seed);
 
 private:
+    void recordDigest();
+
     Application& app_;
     bool background_ = false;
+    std::unique_ptr<RecordingWriter> recorder_;
+    std::vector<std::string> recordedFiles_;
 };
 
 }  // namespace engine

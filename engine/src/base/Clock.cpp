@@ -21,6 +21,13 @@ std::tm Clock::localTime(int64_t epochSeconds) const {
     return out;
 }
 
+int localUtcOffset(int64_t epochSeconds) {
+    std::tm out{};
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    localtime_r(&t, &out);
+    return static_cast<int>(out.tm_gmtoff);
+}
+
 SystemClock::SystemClock() : last_(steadySeconds()) {}
 
 int64_t SystemClock::now() const { return static_cast<int64_t>(std::time(nullptr)); }
