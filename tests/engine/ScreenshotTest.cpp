@@ -185,7 +185,8 @@ TEST_F(ScreenshotTest, TheTestSceneLooksLikeItsReference) {
                 p[3] = 255;
             }
         ASSERT_EQ(IMG_SavePNG(ref, kReference.c_str()), 0);
-        std::filesystem::copy_file(dir + "shot.png", std::string(BEEFBOWL_BIN_DIR) + "/test_scene_actual.png",
+        std::filesystem::create_directories(BEEFBOWL_TEST_OUTPUT);
+        std::filesystem::copy_file(dir + "shot.png", std::string(BEEFBOWL_TEST_OUTPUT) + "/test_scene_actual.png",
                                    std::filesystem::copy_options::overwrite_existing);
         SDL_FreeSurface(ref);
         GTEST_SKIP() << "reference written to " << kReference;
@@ -225,7 +226,8 @@ TEST_F(ScreenshotTest, TheTestSceneLooksLikeItsReference) {
     EXPECT_LT(farOff, pixels / 100) << "pixels far from the reference";
     if (HasFailure()) {
         // Keep the shot for a look.
-        std::filesystem::copy_file(dir + "shot.png", std::string(BEEFBOWL_BIN_DIR) + "/test_scene_actual.png",
+        std::filesystem::create_directories(BEEFBOWL_TEST_OUTPUT);
+        std::filesystem::copy_file(dir + "shot.png", std::string(BEEFBOWL_TEST_OUTPUT) + "/test_scene_actual.png",
                                    std::filesystem::copy_options::overwrite_existing);
     }
 }

@@ -12,7 +12,7 @@
 #include "Stage.h"
 
 TEST(FastPathIdentityTest, EveryGalleryStateDrawsTheSamePixels) {
-    const std::string keep = std::string(BEEFBOWL_BIN_DIR) + "/fast-path-differences/";
+    const std::string keep = std::string(BEEFBOWL_TEST_OUTPUT) + "/fast-path-differences/";
     std::filesystem::create_directories(keep);
     Stage stage({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES});
     int states = 0;
