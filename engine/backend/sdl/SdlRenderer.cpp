@@ -4,6 +4,9 @@
 #include <png.h>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <csetjmp>
 #include <cstdio>
 #include <algorithm>
@@ -225,6 +228,7 @@ void SdlRenderer::hold(const Texture* texture) {
 }
 
 void SdlRenderer::releaseIdlePixels(uint64_t idleFrames) {
+    bool released = false;
     for (auto it = held_.begin(); it != held_.end();) {
         Held& held = it->second;
         const Texture* t = held.texture.get();
@@ -232,12 +236,19 @@ void SdlRenderer::releaseIdlePixels(uint64_t idleFrames) {
             held.reads = t->getPixelReads();
             held.frame = frame_;
         } else if (frame_ - held.frame >= idleFrames || t->getReferenceCount() == 1) {
-            if (holdsCopyOf(t)) t->releasePixels();
+            if (holdsCopyOf(t) && t->holdsPixels()) {
+                t->releasePixels();
+                released = true;
+            }
             it = held_.erase(it);
             continue;
         }
         ++it;
     }
+#ifdef __GLIBC__
+    // Pictures are large blocks the allocator keeps for reuse; hand them back to the system.
+    if (released) malloc_trim(0);
+#endif
 }
 
 void SdlRenderer::releasePixels() {
