@@ -242,7 +242,7 @@ void Claim::showStep(const ValueMap& step) {
     Node* upper = applySlot(step, "r_balloon", kTagUpperBalloon, Vec2(cx, cy + 250));
     addBalloonText(upper, step, "r_text", 36, Color3B::white(), 450);
     Node* lower = applySlot(step, "l_balloon", kTagLowerBalloon, Vec2(cx - 150, cy - 60));
-    addBalloonText(lower, step, "l_text", 32, Color3B(0, 0, 0), 240);
+    addBalloonText(lower, step, "l_text", 32, Color3B::black(), 240);
     applySlot(step, "chara", kTagChara, Vec2(cx + 103, cy + 42));
     applySlot(step, "look", kTagLook, Vec2(cx + 103, cy + 42));
     applySlot(step, "emotion", kTagEmotion, Vec2(cx - 100, cy + 60));

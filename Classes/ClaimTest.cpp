@@ -35,7 +35,7 @@ bool ClaimTest::init() {
     const auto& paths = files.getSearchPaths();
     if (std::find(paths.begin(), paths.end(), writable) == paths.end()) files.addSearchPath(writable);
 
-    UI::addTo(this, UI::kSceneHistory);
+    UI::addTo(this, UI::kSceneHistory, [this](ScreenName name) { ScreenRouter::go(router_, name); });
 
     int row = 0;
     for (const auto& name : getDirContents(writable)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScreenGeometry.h"
+#include "ScreenRouter.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
@@ -18,7 +19,11 @@ public:
     // them, without names beginning with "_skill" or "_area".
     static std::vector<std::string> getDirContents(const std::string& path);
 
+    // The footer's buttons change screens through this router; without one they stay put.
+    void setRouter(const ScreenRouter* router) { router_ = router; }
+
 private:
     void play(const std::string& name);
 
+    const ScreenRouter* router_ = nullptr;
 };

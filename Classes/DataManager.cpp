@@ -59,27 +59,6 @@ int formattedClockField(const char* format) {
     return std::atoi(buf);
 }
 
-ValueVector intArray(const std::vector<int>& list) {
-    ValueVector out;
-    out.reserve(list.size());
-    for (int v : list) out.emplace_back(v);
-    return out;
-}
-
-ValueVector timeArray(const std::vector<int64_t>& list) {
-    ValueVector out;
-    out.reserve(list.size());
-    for (int64_t v : list) out.emplace_back(v);
-    return out;
-}
-
-ValueVector boolArray(const std::vector<bool>& list) {
-    ValueVector out;
-    out.reserve(list.size());
-    for (bool v : list) out.emplace_back(v);
-    return out;
-}
-
 const ValueVector* arrayAt(const ValueMap& map, const char* key) {
     auto it = map.find(key);
     if (it == map.end() || it->second.getType() != Value::Type::Vector) return nullptr;
@@ -119,40 +98,7 @@ void DataManager::save() {
     if (!getTutorialEndFlg()) return;
     engine::log("datamanager save!!!!!!!!!!!!!!!!!!");
 
-    ValueVector salaries;
-    for (const auto& s : salary_) salaries.emplace_back(money::toText(s));
-    ValueMap dict{
-        {"_coinNum", Value(money::toText(coinNum_))},
-        {"_totalCoinNum", Value(money::toText(totalCoinNum_))},
-        {"_maxCoinNum", Value(money::toText(maxCoinNum_))},
-        {"_deposit", Value(money::toText(deposit_))},
-        {"_totalSalary", Value(money::toText(totalSalary_))},
-        {"_salary", Value(std::move(salaries))},
-        {"_goalNum", Value(goalNum_)},
-        {"_charaNums", Value(intArray(charaNums_))},
-        {"_customerBook", Value(boolArray(customerBook_))},
-        {"_totalCustomerNums", Value(intArray(totalCustomerNums_))},
-        {"_areaNums", Value(intArray(areaNums_))},
-        {"_lastSpawnTime", Value(lastSpawnTime_)},
-        {"_lastClaimTime", Value(lastClaimTime_)},
-        {"_totalClaimNum", Value(totalClaimNum_)},
-        {"_showStoryDate", Value(timeArray(showStoryDate_))},
-        {"_tutorialState", Value(tutorialState_)},
-        {"_startNum", Value(startNum_)},
-        {"_spStartNum", Value(spStartNum_)},
-        {"_startDate", Value(startDate_)},
-        {"_girlId", Value(girlId_)},
-        {"_girlLv", Value(girlLv_)},
-        {"_intimacy", Value(intimacy_)},
-        {"_girlFlgs", Value(boolArray(girlFlgs_))},
-        {"_couponNum", Value(couponNum_)},
-        {"_itemGetDate", Value(itemGetDate_)},
-        {"_showVideoTime", Value(showVideoTime_)},
-        {"_goodAdTime", Value(goodAdTime_)},
-        {"_reviewNo", Value(reviewNo_)},
-        {"_reviewVersion", Value(reviewVersion_)},
-        {"_popupVersion", Value(popupVersion_)},
-    };
+    const ValueMap dict = SaveFields::write(*this);
     auto& files = engine::Director::getInstance()->getFileUtils();
     const std::string path = savePath();
     // Only a file that still reads back cleanly may become the backup: one spoilt outside the
@@ -213,45 +159,11 @@ void DataManager::load() {
 }
 
 void DataManager::loadFromMap(const ValueMap& dict) {
-    const SaveFields in(dict, getCustomerNum());
-    in.read("_goalNum", goalNum_);
-    in.read("_lastSpawnTime", lastSpawnTime_);
-    in.read("_lastClaimTime", lastClaimTime_);
-    in.read("_totalClaimNum", totalClaimNum_);
-    in.read("_tutorialState", tutorialState_);
-    in.read("_startNum", startNum_);
-    in.read("_spStartNum", spStartNum_);
-    in.read("_startDate", startDate_);
-    in.read("_girlId", girlId_);
-    in.read("_girlLv", girlLv_);
-    in.read("_intimacy", intimacy_);
-    in.read("_couponNum", couponNum_);
-    in.read("_itemGetDate", itemGetDate_);
-    in.read("_showVideoTime", showVideoTime_);
-    in.read("_goodAdTime", goodAdTime_);
-    in.read("_reviewNo", reviewNo_);
-    in.read("_reviewVersion", reviewVersion_);
-    in.read("_popupVersion", popupVersion_);
-
-    in.read("_charaNums", charaNums_);
-    in.read("_girlFlgs", girlFlgs_);
-    in.read("_customerBook", customerBook_);
-    in.read("_totalCustomerNums", totalCustomerNums_);
-    in.read("_areaNums", areaNums_);
-
-    salary_.clear();
-    in.read("_salary", salary_);
     if (const ValueVector* dates = arrayAt(dict, "_showStoryDate")) {
         for (size_t i = 0; i < dates->size() && i < showStoryDate_.size(); ++i)
             engine::log("story:w %d", static_cast<int>(i));
     }
-    in.read("_showStoryDate", showStoryDate_);
-
-    in.read("_coinNum", coinNum_);
-    in.read("_deposit", deposit_);
-    in.read("_totalCoinNum", totalCoinNum_);
-    in.read("_maxCoinNum", maxCoinNum_);
-    in.read("_totalSalary", totalSalary_);
+    SaveFields(dict, getCustomerNum()).readInto(*this);
     holdTimesToNow();
 }
 

@@ -230,6 +230,9 @@ public:
     void setDailyStamp(int day) { dailyStamp_ = day; }
 
 private:
+    // The save's table names the stored fields below.
+    friend class SaveFields;
+
     DataManager();
     void loadMasterData();
     std::string savePath() const;
@@ -240,7 +243,7 @@ private:
     const engine::ValueMap& customerEntry(int customer) const;
     const engine::ValueMap& areaEntry(int area) const;
 
-    // Stored in the save file.
+    // Stored in the save file, each under its key in SaveFields.
     Money coinNum_ = 50000;
     Money totalCoinNum_ = 0;
     Money maxCoinNum_ = 0;

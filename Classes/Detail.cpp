@@ -100,4 +100,4 @@ void Detail::showLabel(engine::Node* panel) {
     }
 }
 
-void Detail::onBackKey() { ScreenRouter::getInstance()->go(ScreenName::Game); }
+void Detail::onBackKey() { go(ScreenName::Game); }

@@ -251,7 +251,7 @@ void Game::showGirl() {
 void Game::openGirlScreen() {
     data_->setVoiceFlg(true);
     AudioManager::getInstance()->playSE("bgm_se/btn.mp3");
-    ScreenRouter::getInstance()->go(ScreenName::Girl);
+    go(ScreenName::Girl);
 }
 
 void Game::showAreaLayer() {

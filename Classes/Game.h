@@ -5,6 +5,7 @@
 // (scenario events, motivation mini-game, fever), GameTutorial.cpp, GameProp.cpp (daily prop).
 #include <array>
 #include <string>
+#include <vector>
 
 #include "GameScreen.h"
 #include "Mob.h"
@@ -17,6 +18,9 @@
 #include "engine/Scene.h"
 
 class DataManager;
+namespace tutorial_steps {
+struct Step;
+}
 
 class Game : public GameScreen {
 public:
@@ -123,8 +127,13 @@ public:
     void feverEnded();
 
     // --- tutorial (GameTutorial.cpp) ---
+    // Runs the step of the current state, if it has one, and adds 1.
     void tutorial();
     void showTutorialWindow(const std::string& image);
+    // The steps in order of their states (GameTutorialSteps.cpp); the step of a state, null
+    // for a state that waits.
+    static const std::vector<tutorial_steps::Step>& tutorialSteps();
+    static const tutorial_steps::Step* tutorialStep(int state);
 
     // --- daily prop (GameProp.cpp) ---
     void PropButton();
@@ -148,6 +157,9 @@ protected:
     // so that none of them hides a seated customer's head.
     engine::Vec2 goalFramePosition() const;
     void openGirlScreen();
+    // One action of a tutorial step (the actions of TutorialStep.h, in GameTutorial.cpp).
+    template <typename Action>
+    void runTutorialAction(const Action& action);
 
     DataManager* data_ = nullptr;
     int tapCount_ = 0;

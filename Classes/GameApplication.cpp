@@ -18,19 +18,28 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
 
+GameApplication::GameApplication() { wireScreens(router_); }
+
 GameApplication::~GameApplication() {
     // The relay outlives this object; it must not call back into it.
     Kivmanager::getInstance()->setBackgroundHandler(nullptr);
 }
 
+namespace {
+template <class T>
+engine::RefPtr<engine::Scene> routedScreen(const ScreenRouter& router) {
+    return GameScreen::createScene<T>(router);
+}
+}  // namespace
+
 void GameApplication::wireScreens(ScreenRouter& router) {
-    router.add(ScreenName::Loading, &GameScreen::createScene<Loading>);
-    router.add(ScreenName::Opening, &GameScreen::createScene<Opening>);
-    router.add(ScreenName::Game, &GameScreen::createScene<Game>);
-    router.add(ScreenName::Girl, &GameScreen::createScene<Girl>);
-    router.add(ScreenName::GirlBook, &GameScreen::createScene<GirlBook>);
-    router.add(ScreenName::History, &GameScreen::createScene<History>);
-    router.add(ScreenName::Detail, &GameScreen::createScene<Detail>);
+    router.add(ScreenName::Loading, &routedScreen<Loading>);
+    router.add(ScreenName::Opening, &routedScreen<Opening>);
+    router.add(ScreenName::Game, &routedScreen<Game>);
+    router.add(ScreenName::Girl, &routedScreen<Girl>);
+    router.add(ScreenName::GirlBook, &routedScreen<GirlBook>);
+    router.add(ScreenName::History, &routedScreen<History>);
+    router.add(ScreenName::Detail, &routedScreen<Detail>);
 }
 
 void GameApplication::initGLContextAttrs() {
@@ -63,8 +72,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The relay's "end the app" code saves first, the way leaving the app does.
     relay->setBackgroundHandler([this] { applicationDidEnterBackground(); });
 
-    wireScreens(*ScreenRouter::getInstance());
-    director->runWithScene(GameScreen::createScene<Splash>().get());
+    director->runWithScene(GameScreen::createScene<Splash>(router_).get());
 
     audio.setEffectsVolume(kEffectsVolume);
     audio.setBackgroundMusicVolume(kMusicVolume);

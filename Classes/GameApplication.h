@@ -1,9 +1,9 @@
 #pragma once
 // The game's application object: the host calls it once at launch and then on every trip
-// to the background and back. It keeps no game state; the data manager does.
+// to the background and back. It keeps no game state; the data manager does. It owns the
+// router through which the screens it makes change to one another.
+#include "ScreenRouter.h"
 #include "engine/Application.h"
-
-class ScreenRouter;
 
 class GameApplication : public engine::Application {
 public:
@@ -21,9 +21,14 @@ public:
     // Gives every screen name the screen it makes (also for tests that start on one screen).
     static void wireScreens(ScreenRouter& router);
 
+    GameApplication();
     ~GameApplication() override;
+    const ScreenRouter& router() const { return router_; }
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
+
+private:
+    ScreenRouter router_;
 };

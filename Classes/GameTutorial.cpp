@@ -1,7 +1,8 @@
-// The guided first start: one step of a linear state machine per frame. A state with work does
-// it once and moves on to a waiting state, which a window, a scenario, a delay, a coin
-// checkpoint or a step in the drawer or the footer moves on again.
-#include <initializer_list>
+// The guided first start: one step of a linear state machine per frame. A state with work
+// (Game::tutorialSteps) does it once and moves on to a waiting state, which a window, a scenario, a
+// delay, a coin checkpoint or a step in the drawer or the footer moves on again.
+#include <algorithm>
+#include <variant>
 
 #include "Area.h"
 #include "AudioManager.h"
@@ -9,6 +10,7 @@
 #include "DataManager.h"
 #include "Game.h"
 #include "Modal.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"
@@ -23,10 +25,7 @@ namespace {
 
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 constexpr const char* kPointer = "tutorial/tutorial_y_00.png";
-// The panel's list keeps its own pointer.
-constexpr int kTagListPointer = Area::kTagTutorialPointer;
 constexpr int kLiftedZ = 254;
-constexpr int kFooterButtons[] = {UI::kTagDish, UI::kTagHistory, UI::kTagSetting, UI::kTagItem, UI::kTagDetail};
 
 engine::RefPtr<engine::Sprite> makePointer(engine::Vec2 at, float rotation) {
     auto pointer = engine::Sprite::create(kPointer);
@@ -63,6 +62,13 @@ void setButtonEnabled(engine::Node* footer, int tag, bool enabled) {
 
 void setZ(engine::Node* layer, int tag, int z) {
     if (auto* node = layer->getChildByTag(tag)) node->setLocalZOrder(z);
+}
+
+// The list inside the menu-development panel, where the panel's own pointer goes. A scroll
+// view keeps its children in its container: reach them through the ScrollView type.
+engine::ScrollView* panelList(engine::Node* layer) {
+    auto* area = layer->getChildByTag<Area>(Game::kTagAreaPanel);
+    return area ? area->getScrollView() : nullptr;
 }
 
 }  // namespace
@@ -115,194 +121,130 @@ void showMessageWindow(engine::Node* layer, engine::Vec2 centre, const std::stri
 
 }  // namespace
 
-void Game::tutorial() {
-    const int state = data_->getTutorialState();
+// --- the steps' actions, in the order the table lists them ---
+
+using namespace tutorial_steps;
+
+template <>
+void Game::runTutorialAction(const SetFooter& a) {
     auto* footer = getChildByTag(kTagFooter);
-    auto* area = getChildByTag<Area>(kTagAreaPanel);
-    auto* list = area ? area->getScrollView() : nullptr;
-    const float cx = centreX();
-    const float cy = centreY();
+    for (int tag : a.tags) setButtonEnabled(footer, tag, a.enabled);
+}
 
-    auto advance = [this] { data_->incTutorialState(); };
-    auto delay = [this](float seconds) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
-                                           engine::CallFunc::create([] { DataManager::getInstance()->incTutorialState(); }))
-                      .get());
-    };
-    auto scenario = [this](const std::string& file) {
-        auto player = Claim::create();
-        if (!player) return;
-        data_->setShowStoryDate(data_->getStoryKey(file));
-        player->loadFile(file);
-        addChild(player.get(), kTagWindow, kTagWindow);
-        player->start();
-        player->setCallBack([] { DataManager::getInstance()->incTutorialState(); });
-    };
-    auto pointerOnFloor = [this](engine::Vec2 at, float rotation, int tag) {
-        if (auto pointer = makePointer(at, rotation)) addChild(pointer.get(), tag, tag);
-    };
-    auto pointerInList = [list](engine::Vec2 at) {
-        if (!list) return;
-        if (auto pointer = makePointer(at, -90)) list->addChild(pointer.get(), kTagListPointer, kTagListPointer);
-    };
-    auto removeListPointer = [list] {
-        if (!list) return;
-        if (auto* pointer = list->getChildByTag(kTagListPointer)) list->removeChild(pointer);
-    };
-    auto enableFooter = [footer](std::initializer_list<int> tags, bool enabled) {
-        for (int tag : tags) setButtonEnabled(footer, tag, enabled);
-    };
+template <>
+void Game::runTutorialAction(const PlayScenario& a) {
+    auto player = Claim::create();
+    if (!player) return;
+    data_->setShowStoryDate(data_->getStoryKey(a.file));
+    player->loadFile(a.file);
+    addChild(player.get(), kTagWindow, kTagWindow);
+    player->start();
+    player->setCallBack([] { DataManager::getInstance()->incTutorialState(); });
+}
 
-    switch (state) {
-    case 0:
-        for (int tag : kFooterButtons) setButtonEnabled(footer, tag, false);
-        scenario("claimplist/_menu_tutorial00.plist");
-        advance();
-        break;
-    case 2:
-        showMessageWindow(this, {cx, cy}, "得到了\n「50,000日元」\n经营资金。", 36);
-        advance();
-        break;
-    case 4:
-        delay(0.5f);
-        advance();
-        break;
-    case 6:
-        showTutorialWindow("tutorial/tutorial_w_00.png");
-        advance();
-        break;
-    case 8:
-        pointerOnFloor({cx - 238, top() - 500}, 0, kTagPointer);
-        pointerInList({cx - 170, 1375});
-        advance();
-        break;
-    case 10:
-        removeChildByTag(kTagPointer);
-        removeListPointer();
-        advance();
-        break;
-    case 11:
-        delay(2);
-        advance();
-        break;
-    case 13:
-        showTutorialWindow("tutorial/tutorial_w_01.png");
-        advance();
-        break;
-    case 15:
-        if (area) area->close();
-        if (auto* shutter = getChildByTag(kTagShutter))
-            shutter->runAction(engine::Sequence::create(engine::MoveBy::create(1.5f, {0, visibleSize_.height}),
-                                                        engine::RemoveSelf::create())
-                                   .get());
-        if (auto* veil = getChildByTag(kTagVeil))
-            veil->runAction(engine::Sequence::create(engine::FadeOut::create(1),
-                                                     engine::CallFunc::create([] { DataManager::getInstance()->incTutorialState(); }),
-                                                     engine::RemoveSelf::create())
-                                .get());
-        advance();
-        break;
-    case 17:
-        showTutorialWindow("tutorial/tutorial_w_02.png");
-        tutorialCoinBaseline_ = data_->getCoinNum();
-        initMob();
-        advance();
-        break;
-    case 19:
-        if (data_->getCoinNum() - tutorialCoinBaseline_ > 500) {
-            showTutorialWindow("tutorial/tutorial_w_03.png");
-            pointerOnFloor({cx + 238, top() - 110}, 180, kTagPointerTop);
-            setZ(this, kTagMoney, kLiftedZ);
-            advance();
-        }
-        break;
-    case 21:
-        setZ(this, kTagMoney, kTagMoney);
-        removeChildByTag(kTagPointerTop);
-        pointerOnFloor({cx + 238, top() - 150}, 180, kTagPointerTop);
-        showTutorialWindow("tutorial/tutorial_w_04.png");
-        setZ(this, kTagCustomerCount, kLiftedZ);
-        advance();
-        break;
-    case 23:
-        setZ(this, kTagCustomerCount, kTagCustomerCount);
-        removeChildByTag(kTagPointerTop);
-        delay(0.5f);
-        advance();
-        break;
-    case 25:
-        showTutorialWindow("tutorial/tutorial_w_05.png");
-        advance();
-        break;
-    case 27:
-        pointerOnFloor({cx, visibleOrigin_.y + 270}, 0, kTagPointerTop);
-        enableFooter({UI::kTagDish}, true);
-        advance();
-        break;
-    case 29:
-        delay(1);
-        advance();
-        break;
-    case 31:
-        enableFooter({UI::kTagDish}, false);
-        removeChildByTag(kTagPointerTop);
-        showTutorialWindow("tutorial/tutorial_w_06.png");
-        pointerOnFloor({cx - 238, top() - 500}, 0, kTagPointer);
-        pointerInList({cx + 170, 1400});
-        advance();
-        break;
-    case 34:
-        removeChildByTag(kTagPointer);
-        if (area) area->close();
-        removeListPointer();
-        advance();
-        break;
-    case 35:
-        delay(1);
-        advance();
-        break;
-    case 37:
-        showTutorialWindow("tutorial/tutorial_w_07.png");
-        tutorialCoinBaseline_ = data_->getCoinNum();
-        spawn();
-        advance();
-        break;
-    case 39:
-        if (data_->getCoinNum() - tutorialCoinBaseline_ > 100) {
-            pointerOnFloor({cx - 128, top() - 70}, -90, kTagPointerTop);
-            setZ(this, kTagUnitPrice, kLiftedZ);
-            showTutorialWindow("tutorial/tutorial_w_08.png");
-            advance();
-        }
-        break;
-    case 41:
-        setZ(this, kTagUnitPrice, kTagUnitPrice);
-        for (int tag : {kTagCounterRight, kTagGoalFrame, kTagGoalProgress, kTagGoalTitle, kTagGoalLabel})
-            setZ(this, tag, kLiftedZ);
-        removeChildByTag(kTagPointerTop);
-        // Above the goal board, pointing down at it.
-        pointerOnFloor(goalFramePosition() + engine::Vec2(78, 55), 0, kTagPointerTop);
-        showTutorialWindow("tutorial/tutorial_w_09.png");
-        advance();
-        break;
-    case 43:
-        for (int tag : {kTagCounterRight, kTagGoalFrame, kTagGoalProgress, kTagGoalTitle, kTagGoalLabel}) setZ(this, tag, tag);
-        removeChildByTag(kTagPointerTop);
-        scenario("claimplist/_menu_tutorial01.plist");
-        advance();
-        break;
-    case 45:
-        showMessageWindow(this, {cx, cy}, "完成了教程，\n得到50,000日元经营资金\n以及500日元自己的钱！\n\n自己的钱可以用在手机老婆上！", 28);
-        data_->addCoinNum(50000);
-        advance();
-        break;
-    case 47:
-        for (int tag : kFooterButtons) setButtonEnabled(footer, tag, true);
-        advance();
-        data_->save();
+template <>
+void Game::runTutorialAction(const ShowMessage& a) {
+    showMessageWindow(this, {centreX(), centreY()}, a.text, a.size);
+}
+
+template <>
+void Game::runTutorialAction(const ShowWindow& a) {
+    showTutorialWindow(a.image);
+}
+
+template <>
+void Game::runTutorialAction(const Delay& a) {
+    runAction(engine::Sequence::create(engine::DelayTime::create(a.seconds),
+                                       engine::CallFunc::create([] { DataManager::getInstance()->incTutorialState(); }))
+                  .get());
+}
+
+template <>
+void Game::runTutorialAction(const AddPointer& a) {
+    engine::Vec2 at;
+    switch (a.at.from) {
+    case Spot::From::Top: at = {centreX() + a.at.dx, top() + a.at.dy}; break;
+    case Spot::From::Bottom: at = {centreX() + a.at.dx, visibleOrigin_.y + a.at.dy}; break;
+    case Spot::From::Fixed: at = {centreX() + a.at.dx, a.at.dy}; break;
+    case Spot::From::GoalFrame: at = goalFramePosition() + engine::Vec2(a.at.dx, a.at.dy); break;
+    }
+    engine::ScrollView* list = a.on == On::PanelList ? panelList(this) : nullptr;
+    if (a.on == On::PanelList && !list) return;
+    auto pointer = makePointer(at, a.rotation);
+    if (!pointer) return;
+    if (list) {
+        list->addChild(pointer.get(), a.tag, a.tag);
+    } else {
+        addChild(pointer.get(), a.tag, a.tag);
+    }
+}
+
+template <>
+void Game::runTutorialAction(const RemovePointer& a) {
+    if (a.on == On::Floor) {
+        removeChildByTag(a.tag);
+    } else if (auto* list = panelList(this)) {
+        if (auto* pointer = list->getChildByTag(a.tag)) list->removeChild(pointer);
+    }
+}
+
+template <>
+void Game::runTutorialAction(const Lift& a) {
+    for (int tag : a.tags) setZ(this, tag, a.up ? kLiftedZ : tag);
+}
+
+template <>
+void Game::runTutorialAction(const ClosePanel&) {
+    if (auto* area = getChildByTag<Area>(kTagAreaPanel)) area->close();
+}
+
+template <>
+void Game::runTutorialAction(const RaiseShutter&) {
+    if (auto* shutter = getChildByTag(kTagShutter))
+        shutter->runAction(
+            engine::Sequence::create(engine::MoveBy::create(1.5f, {0, visibleSize_.height}), engine::RemoveSelf::create())
+                .get());
+    if (auto* veil = getChildByTag(kTagVeil))
+        veil->runAction(engine::Sequence::create(engine::FadeOut::create(1),
+                                                 engine::CallFunc::create([] { DataManager::getInstance()->incTutorialState(); }),
+                                                 engine::RemoveSelf::create())
+                            .get());
+}
+
+template <>
+void Game::runTutorialAction(const TakeCoinBaseline&) {
+    tutorialCoinBaseline_ = data_->getCoinNum();
+}
+
+template <>
+void Game::runTutorialAction(const FillShop&) {
+    initMob();
+}
+
+template <>
+void Game::runTutorialAction(const SpawnCustomer&) {
+    spawn();
+}
+
+template <>
+void Game::runTutorialAction(const AddCoins& a) {
+    data_->addCoinNum(a.amount);
+}
+
+const tutorial_steps::Step* Game::tutorialStep(int state) {
+    const auto& steps = tutorialSteps();
+    auto it = std::find_if(steps.begin(), steps.end(), [state](const tutorial_steps::Step& s) { return s.state == state; });
+    return it == steps.end() ? nullptr : &*it;
+}
+
+void Game::tutorial() {
+    const tutorial_steps::Step* step = tutorialStep(data_->getTutorialState());
+    if (!step) return;
+    if (step->collectedAbove && data_->getCoinNum() - tutorialCoinBaseline_ <= *step->collectedAbove) return;
+    for (const auto& action : step->work) std::visit([this](const auto& a) { runTutorialAction(a); }, action);
+    data_->incTutorialState();
+    if (step->then == tutorial_steps::Wait::TutorialEnded) {
+        data_->save();  // the first save that writes the file
         showGirl();
-        break;
-    default:
-        break;
     }
 }

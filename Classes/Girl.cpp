@@ -82,7 +82,7 @@ void Girl::onExit() {
     GameScreen::onExit();
 }
 
-void Girl::onBackKey() { ScreenRouter::getInstance()->go(ScreenName::Game); }
+void Girl::onBackKey() { go(ScreenName::Game); }
 
 void Girl::update(float dt) {
     if (data_->getGirlIntimacy() >= kFullIntimacy && !lvUpFlg_) {
@@ -121,7 +121,7 @@ void Girl::showBg() {
                kTagMoneyPanel);
     addPicture("girl/sp_girl_item_bg.png", {0.5f, 1}, {cx, top() - bgH}, kTagListBg);
 
-    auto area = engine::Sprite::createRect({visibleSize_.width, visibleSize_.height - 720}, engine::Color3B(107, 75, 75));
+    auto area = engine::Sprite::createRect({visibleSize_.width, visibleSize_.height - 720}, engine::Color3B{107, 75, 75});
     area->setAnchorPoint({0, 0});
     area->setPosition(0, visibleOrigin_.y + 163);
     addChild(area.get(), kTagListArea, kTagListArea);
@@ -186,9 +186,9 @@ void Girl::showIntimacy() {
 
 void Girl::showGirlBookBtn() {
     auto item = engine::MenuItemImage::create("girl/sp_girl_collection.png", "girl/sp_girl_collection.png",
-                                              [](engine::Ref*) {
+                                              [this](engine::Ref*) {
                                                   AudioManager::getInstance()->playSE(kButtonSound);
-                                                  ScreenRouter::getInstance()->go(ScreenName::GirlBook);
+                                                  go(ScreenName::GirlBook);
                                               });
     if (!item) return;
     item->setAnchorPoint({0.5f, 1});

@@ -62,15 +62,15 @@ bool GirlBook::init() {
     showTitle();
     data_->loadGirlConfig();
 
-    auto listBg = engine::Sprite::createRect({kListWidth, visibleSize_.height - 400}, engine::Color3B(206, 170, 170));
+    auto listBg = engine::Sprite::createRect({kListWidth, visibleSize_.height - 400}, engine::Color3B{206, 170, 170});
     listBg->setAnchorPoint({0.5f, 0});
     listBg->setPosition(visibleSize_.width / 2, visibleOrigin_.y + 193);
     addChild(listBg.get(), kTagListBg, kTagListBg);
     return true;
 }
 
-void GirlBook::backToGirl() {
-    ScreenRouter::getInstance()->go(ScreenName::Girl);
+void GirlBook::backToGirl() const {
+    go(ScreenName::Girl);
 }
 
 void GirlBook::onBackKey() { backToGirl(); }
@@ -86,7 +86,7 @@ void GirlBook::showBg() {
         frame->setPosition(centreX(), top() - 70);
         addChild(frame.get(), kTagListFrame, kTagListFrame);
     }
-    auto close = engine::MenuItemImage::create("common/window_x.png", "common/window_x.png", [](engine::Ref*) {
+    auto close = engine::MenuItemImage::create("common/window_x.png", "common/window_x.png", [this](engine::Ref*) {
         AudioManager::getInstance()->playSE(kButtonSound);
         backToGirl();
     });

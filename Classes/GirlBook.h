@@ -49,7 +49,7 @@ private:
 
     void onBackKey() override;
     void onIconTapped(int index);
-    static void backToGirl();
+    void backToGirl() const;
 
     DataManager* data_ = nullptr;
 };

@@ -139,4 +139,4 @@ void History::onKeyReleased(engine::KeyCode key) {
     GameScreen::onKeyReleased(key);
 }
 
-void History::onBackKey() { ScreenRouter::getInstance()->go(ScreenName::Game); }
+void History::onBackKey() { go(ScreenName::Game); }

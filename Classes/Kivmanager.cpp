@@ -24,6 +24,11 @@ Kivmanager* Kivmanager::getInstance() {
     return &instance;
 }
 
+void Kivmanager::resetInstance() {
+    initKivmanager(nullptr);
+    *getInstance() = Kivmanager();
+}
+
 void Kivmanager::initJni() {
     initKivmanager(this);
     KivCallJava("start");

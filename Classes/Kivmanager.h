@@ -12,6 +12,8 @@ public:
     static constexpr int kCooldownLength = 180;
 
     static Kivmanager* getInstance();
+    // Back to the state before first use, unregistered from the glue (tests start afresh).
+    static void resetInstance();
 
     // Start-up: registers with the glue, tells the relay "start", loads the stored values.
     void initJni();

@@ -56,11 +56,11 @@ void Loading::leave() {
     const int starts = data->getStartNum();
     data->incStartNum();
     if (starts == 0) {
-        ScreenRouter::getInstance()->go(ScreenName::Opening);
+        go(ScreenName::Opening);
         return;
     }
     char voice[32];
     std::snprintf(voice, sizeof voice, "voice/male01_%d.mp3", engine::randomInt() % 2);
     AudioManager::getInstance()->playVOICE(voice);
-    ScreenRouter::getInstance()->go(ScreenName::Game);
+    go(ScreenName::Game);
 }

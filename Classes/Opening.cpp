@@ -134,5 +134,5 @@ void Opening::showScroll() {
 
 void Opening::startGame() {
     engine::log("start !!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-    ScreenRouter::getInstance()->go(ScreenName::Game);
+    go(ScreenName::Game);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include "DataManager.h"
 #include "engine/Log.h"
@@ -18,44 +19,8 @@ namespace {
 using DM = DataManager;
 constexpr int64_t kTimes = DM::kLatestTime;
 constexpr int64_t kCounts = DM::kMaxCount;
-
-// Required: the money and the progress a player must never lose to one spoilt value: coins
-// on hand, the deposit, the dish levels, the tutorial's end and the girl's level. A save in
-// which one of them does not read is damaged as a whole (its backup is played instead).
-// Everything else is optional: records, counters, the shop's moment-to-moment state.
-const std::vector<SaveField> kTable = {
-    {"_coinNum", SaveKind::Amount, true},
-    {"_totalCoinNum", SaveKind::Amount, false},
-    {"_maxCoinNum", SaveKind::Amount, false},
-    {"_deposit", SaveKind::Amount, true},
-    {"_totalSalary", SaveKind::Amount, false},
-    {"_salary", SaveKind::AmountList, false, 0, DM::kMaxSalaries},
-    {"_goalNum", SaveKind::Integer, false, 0, DM::kLargestNorma - 1},
-    {"_charaNums", SaveKind::IntegerList, false, -1, SaveField::kBelowCustomerCount, Range::Ignore},
-    {"_customerBook", SaveKind::FlagList, false},
-    {"_totalCustomerNums", SaveKind::IntegerList, false, 0, kCounts},
-    {"_areaNums", SaveKind::IntegerList, true, 0, DM::kMaxAreaLevel},
-    {"_lastSpawnTime", SaveKind::Integer, false, 0, kTimes},
-    {"_lastClaimTime", SaveKind::Integer, false, 0, kTimes},
-    {"_totalClaimNum", SaveKind::Integer, false, 0, kCounts},
-    {"_showStoryDate", SaveKind::IntegerList, false, 0, kTimes},
-    {"_tutorialState", SaveKind::Integer, true, 0, kCounts},
-    {"_startNum", SaveKind::Integer, false, 0, kCounts},
-    {"_spStartNum", SaveKind::Integer, false, 0, kCounts},
-    {"_startDate", SaveKind::Integer, false, 0, kTimes},
-    {"_girlId", SaveKind::Integer, false, 0, DM::kGirlCount - 1, Range::Ignore},
-    // One past the last level: where the girl screen leaves it after the last level-up.
-    {"_girlLv", SaveKind::Integer, true, 0, DM::kGirlCount},
-    {"_intimacy", SaveKind::Integer, false, 0, kCounts},
-    {"_girlFlgs", SaveKind::FlagList, false},
-    {"_couponNum", SaveKind::Integer, false, 0, DM::kMaxCoupons},
-    {"_itemGetDate", SaveKind::Integer, false, INT_MIN, INT_MAX},
-    {"_showVideoTime", SaveKind::Integer, false, 0, kTimes},
-    {"_goodAdTime", SaveKind::Integer, false, 0, kTimes},
-    {"_reviewNo", SaveKind::Integer, false, INT_MIN, INT_MAX},
-    {"_reviewVersion", SaveKind::Integer, false, INT_MIN, INT_MAX},
-    {"_popupVersion", SaveKind::Integer, false, INT_MIN, INT_MAX},
-};
+constexpr bool kRequired = true;
+constexpr bool kOptional = false;
 
 // The kinds as save() writes them; nothing is guessed from another kind.
 std::optional<int64_t> integerOf(const Value& v) {
@@ -107,19 +72,92 @@ std::optional<int64_t> parse(const Value& v, int64_t*) { return integerOf(v); }
 std::optional<int64_t> parse(const Value& v, int*) { return integerOf(v); }
 std::optional<bool> parse(const Value& v, bool*) { return flagOf(v); }
 
+// How save() writes each kind: money as decimal text, numbers and flags as themselves.
+Value toValue(const Money& amount) { return Value(money::toText(amount)); }
+Value toValue(int number) { return Value(number); }
+Value toValue(int64_t number) { return Value(number); }
+Value toValue(bool flag) { return Value(flag); }
+
+template <typename T>
+Value toValue(const std::vector<T>& list) {
+    engine::ValueVector entries;
+    entries.reserve(list.size());
+    for (const auto& entry : list) entries.push_back(toValue(static_cast<const T&>(entry)));
+    return Value(std::move(entries));
+}
+
 }  // namespace
 
-const std::vector<SaveField>& SaveFields::table() { return kTable; }
+// Required: the money and the progress a player must never lose to one spoilt value: coins
+// on hand, the deposit, the dish levels, the tutorial's end and the girl's level. A save in
+// which one of them does not read is damaged as a whole (its backup is played instead).
+// Everything else is optional: records, counters, the shop's moment-to-moment state.
+std::span<const SaveField> SaveFields::table() {
+    static constexpr SaveField kTable[] = {
+        {"_coinNum", &DM::coinNum_, kRequired},
+        {"_totalCoinNum", &DM::totalCoinNum_, kOptional},
+        {"_maxCoinNum", &DM::maxCoinNum_, kOptional},
+        {"_deposit", &DM::deposit_, kRequired},
+        {"_totalSalary", &DM::totalSalary_, kOptional},
+        {"_salary", &DM::salary_, kOptional, 0, DM::kMaxSalaries},
+        {"_goalNum", &DM::goalNum_, kOptional, 0, DM::kLargestNorma - 1},
+        {"_charaNums", &DM::charaNums_, kOptional, -1, SaveField::kBelowCustomerCount, Range::Ignore},
+        {"_customerBook", &DM::customerBook_, kOptional},
+        {"_totalCustomerNums", &DM::totalCustomerNums_, kOptional, 0, kCounts},
+        {"_areaNums", &DM::areaNums_, kRequired, 0, DM::kMaxAreaLevel},
+        {"_lastSpawnTime", &DM::lastSpawnTime_, kOptional, 0, kTimes},
+        {"_lastClaimTime", &DM::lastClaimTime_, kOptional, 0, kTimes},
+        {"_totalClaimNum", &DM::totalClaimNum_, kOptional, 0, kCounts},
+        {"_showStoryDate", &DM::showStoryDate_, kOptional, 0, kTimes},
+        {"_tutorialState", &DM::tutorialState_, kRequired, 0, kCounts},
+        {"_startNum", &DM::startNum_, kOptional, 0, kCounts},
+        {"_spStartNum", &DM::spStartNum_, kOptional, 0, kCounts},
+        {"_startDate", &DM::startDate_, kOptional, 0, kTimes},
+        {"_girlId", &DM::girlId_, kOptional, 0, DM::kGirlCount - 1, Range::Ignore},
+        // One past the last level: where the girl screen leaves it after the last level-up.
+        {"_girlLv", &DM::girlLv_, kRequired, 0, DM::kGirlCount},
+        {"_intimacy", &DM::intimacy_, kOptional, 0, kCounts},
+        {"_girlFlgs", &DM::girlFlgs_, kOptional},
+        {"_couponNum", &DM::couponNum_, kOptional, 0, DM::kMaxCoupons},
+        {"_itemGetDate", &DM::itemGetDate_, kOptional, INT_MIN, INT_MAX},
+        {"_showVideoTime", &DM::showVideoTime_, kOptional, 0, kTimes},
+        {"_goodAdTime", &DM::goodAdTime_, kOptional, 0, kTimes},
+        {"_reviewNo", &DM::reviewNo_, kOptional, INT_MIN, INT_MAX},
+        {"_reviewVersion", &DM::reviewVersion_, kOptional, INT_MIN, INT_MAX},
+        {"_popupVersion", &DM::popupVersion_, kOptional, INT_MIN, INT_MAX},
+    };
+    return kTable;
+}
 
 const SaveField& SaveFields::field(std::string_view key) {
-    auto it = std::find_if(kTable.begin(), kTable.end(), [&](const SaveField& f) { return f.key == key; });
-    if (it == kTable.end()) std::abort();  // a key the table does not describe: a fault of the code
+    const auto fields = table();
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const SaveField& f) { return f.key == key; });
+    if (it == fields.end()) std::abort();  // a key the table does not describe: a fault of the code
     return *it;
+}
+
+engine::ValueMap SaveFields::write(const DataManager& data) {
+    engine::ValueMap save;
+    for (const auto& f : table())
+        save.emplace(std::string(f.key), std::visit([&](auto DM::*member) { return toValue(data.*member); }, f.member));
+    return save;
+}
+
+void SaveFields::readInto(DataManager& data) const {
+    for (const auto& f : table()) {
+        std::visit(
+            [&](auto DM::*m) {
+                auto& member = data.*m;
+                if constexpr (std::is_same_v<std::remove_reference_t<decltype(member)>, std::vector<Money>>) member.clear();
+                readField(f, member);
+            },
+            f.member);
+    }
 }
 
 bool SaveFields::readsCleanly(const engine::ValueMap& save) {
     bool clean = true;
-    for (const auto& f : kTable) {
+    for (const auto& f : table()) {
         if (!f.required) continue;
         auto it = save.find(std::string(f.key));
         if (it == save.end() || reads(f.kind, it->second)) continue;
@@ -158,67 +196,68 @@ bool SaveFields::held(const SaveField& f, const std::string& name, int64_t& valu
     return true;
 }
 
-void SaveFields::read(std::string_view key, int64_t& out) const {
-    const SaveField& f = field(key);
+void SaveFields::readField(const SaveField& f, int64_t& out) const {
     const Value* v = valueOf(f);
     if (!v) return;
     auto value = integerOf(*v);
-    if (!value) return logUnread(std::string(key));
-    if (held(f, std::string(key), *value)) out = *value;
+    if (!value) return logUnread(std::string(f.key));
+    if (held(f, std::string(f.key), *value)) out = *value;
 }
 
-void SaveFields::read(std::string_view key, int& out) const {
+void SaveFields::readField(const SaveField& f, int& out) const {
     int64_t wide = out;
-    read(key, wide);
+    readField(f, wide);
     out = static_cast<int>(wide);  // the table keeps every int field within int
 }
 
-void SaveFields::read(std::string_view key, Money& out) const {
-    const Value* v = valueOf(field(key));
+void SaveFields::readField(const SaveField& f, Money& out) const {
+    const Value* v = valueOf(f);
     if (!v) return;
     if (auto amount = moneyOf(*v)) {
         out = *amount;
     } else {
-        logUnread(std::string(key));
+        logUnread(std::string(f.key));
     }
 }
 
 template <typename T>
-void SaveFields::readEntries(std::string_view key, std::vector<T>& list) const {
-    const SaveField& f = field(key);
+void SaveFields::readField(const SaveField& f, std::vector<T>& list) const {
     const engine::ValueVector* entries = entriesOf(f);
     if (!entries) return;
     for (size_t i = 0; i < entries->size() && i < list.size(); ++i) {
         auto value = parse((*entries)[i], static_cast<T*>(nullptr));
         if (!value) {
-            logUnread(entryName(key, i));
+            logUnread(entryName(f.key, i));
         } else if constexpr (std::is_same_v<T, bool>) {
             list[i] = *value;
         } else {
             int64_t wide = *value;
-            if (held(f, entryName(key, i), wide)) list[i] = static_cast<T>(wide);
+            if (held(f, entryName(f.key, i), wide)) list[i] = static_cast<T>(wide);
         }
     }
 }
 
-void SaveFields::read(std::string_view key, std::vector<int>& list) const { readEntries(key, list); }
-void SaveFields::read(std::string_view key, std::vector<int64_t>& list) const { readEntries(key, list); }
-void SaveFields::read(std::string_view key, std::vector<bool>& list) const { readEntries(key, list); }
-
-void SaveFields::read(std::string_view key, std::vector<Money>& list) const {
-    const SaveField& f = field(key);
+void SaveFields::readField(const SaveField& f, std::vector<Money>& list) const {
     const engine::ValueVector* entries = entriesOf(f);
     if (!entries) return;
     for (size_t i = 0; i < entries->size(); ++i) {
         if (list.size() >= static_cast<size_t>(f.max)) {
-            engine::log("save key %s: %zu entries; kept the first %lld", std::string(key).c_str(), entries->size(),
+            engine::log("save key %s: %zu entries; kept the first %lld", std::string(f.key).c_str(), entries->size(),
                         static_cast<long long>(f.max));
             return;
         }
         if (auto amount = moneyOf((*entries)[i])) {
             list.push_back(*amount);
         } else {
-            logUnread(entryName(key, i));
+            logUnread(entryName(f.key, i));
         }
     }
 }
+
+void SaveFields::read(std::string_view key, int& out) const { readField(field(key), out); }
+void SaveFields::read(std::string_view key, int64_t& out) const { readField(field(key), out); }
+void SaveFields::read(std::string_view key, Money& out) const { readField(field(key), out); }
+void SaveFields::read(std::string_view key, std::vector<int>& list) const { readField(field(key), list); }
+void SaveFields::read(std::string_view key, std::vector<int64_t>& list) const { readField(field(key), list); }
+void SaveFields::read(std::string_view key, std::vector<bool>& list) const { readField(field(key), list); }
+void SaveFields::read(std::string_view key, std::vector<Money>& list) const { readField(field(key), list); }

@@ -1,23 +1,7 @@
 #include "ScreenRouter.h"
 
-#include <memory>
-
 #include "engine/Director.h"
 #include "engine/Log.h"
-
-namespace {
-std::unique_ptr<ScreenRouter>& instance() {
-    static std::unique_ptr<ScreenRouter> router;
-    return router;
-}
-}  // namespace
-
-ScreenRouter* ScreenRouter::getInstance() {
-    if (!instance()) instance() = std::make_unique<ScreenRouter>();
-    return instance().get();
-}
-
-void ScreenRouter::destroyInstance() { instance().reset(); }
 
 void ScreenRouter::add(ScreenName name, Factory factory) { factories_[name] = std::move(factory); }
 
@@ -27,9 +11,25 @@ engine::RefPtr<engine::Scene> ScreenRouter::make(ScreenName name) const {
         engine::log("no screen wired for %d", static_cast<int>(name));
         return nullptr;
     }
-    return found->second();
+    return found->second(*this);
 }
 
 void ScreenRouter::go(ScreenName name) const {
     if (auto next = make(name)) engine::Director::getInstance()->replaceScene(next.get());
+}
+
+engine::RefPtr<engine::Scene> ScreenRouter::make(const ScreenRouter* router, ScreenName name) {
+    if (!router) {
+        engine::log("no router is wired; screen %d not made", static_cast<int>(name));
+        return nullptr;
+    }
+    return router->make(name);
+}
+
+void ScreenRouter::go(const ScreenRouter* router, ScreenName name) {
+    if (!router) {
+        engine::log("no router is wired; staying on this screen instead of %d", static_cast<int>(name));
+        return;
+    }
+    router->go(name);
 }

@@ -14,9 +14,9 @@ bool Splash::init() {
     }
 
     scheduleOnce(
-        [](float) {
+        [this](float) {
             DataManager::getInstance()->load();
-            auto next = ScreenRouter::getInstance()->make(ScreenName::Loading);
+            auto next = makeScreen(ScreenName::Loading);
             if (!next) return;
             engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, next.get()).get());
         },

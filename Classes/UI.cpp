@@ -5,7 +5,6 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "Modal.h"
-#include "ScreenRouter.h"
 #include "Setting.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -53,9 +52,10 @@ bool UI::init() {
     return true;
 }
 
-UI* UI::addTo(engine::Node* screen, CurrentScene kind, std::function<void()> onCouponUsed) {
+UI* UI::addTo(engine::Node* screen, CurrentScene kind, GoTo goTo, std::function<void()> onCouponUsed) {
     auto footer = create();
     if (!footer) return nullptr;
+    if (goTo) footer->goTo_ = std::move(goTo);
     footer->onCouponUsed_ = std::move(onCouponUsed);
     footer->showBtn(kind);
     screen->addChild(footer.get(), kTagFooter, kTagFooter);
@@ -99,9 +99,9 @@ void UI::showBtn(CurrentScene scene) {
 
     if (scene == kSceneHistory) {
         addPicture(this, "menu/main_footer_history_0.png", width, 4, kTagHistory);
-    } else if (auto history = greyedButton("menu/main_footer_history_1.png", [](engine::Ref*) {
+    } else if (auto history = greyedButton("menu/main_footer_history_1.png", [this](engine::Ref*) {
                    AudioManager::getInstance()->playSE(kButtonSound);
-                   ScreenRouter::getInstance()->go(ScreenName::History);
+                   goTo_(ScreenName::History);
                })) {
         placeInSlot(history.get(), width, 4);
         addInMenu(this, history.get(), kTagHistory);
@@ -109,9 +109,9 @@ void UI::showBtn(CurrentScene scene) {
 
     if (scene == kSceneDetail) {
         addPicture(this, "menu/main_footer_meisai_0.png", width, 2, kTagDetail);
-    } else if (auto detail = greyedButton("menu/main_footer_meisai_1.png", [](engine::Ref*) {
+    } else if (auto detail = greyedButton("menu/main_footer_meisai_1.png", [this](engine::Ref*) {
                    AudioManager::getInstance()->playSE(kButtonSound);
-                   ScreenRouter::getInstance()->go(ScreenName::Detail);
+                   goTo_(ScreenName::Detail);
                })) {
         placeInSlot(detail.get(), width, 2);
         addInMenu(this, detail.get(), kTagDetail);
@@ -154,11 +154,11 @@ void UI::addDishButton(CurrentScene scene) {
         auto menu = engine::Menu::create(dish.get());
         menu->setPosition(0, 0);
         engine::Menu* menuNode = menu.get();
-        dish->setCallback([menuNode](engine::Ref*) {
+        dish->setCallback([this, menuNode](engine::Ref*) {
             // Once only: a second tap before the change must not queue another shop floor.
             menuNode->setEnabled(false);
             AudioManager::getInstance()->playSE(kButtonSound);
-            ScreenRouter::getInstance()->go(ScreenName::Game);
+            goTo_(ScreenName::Game);
         });
         addChild(menu.get(), kTagDish, kTagDish);
         return;

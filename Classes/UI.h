@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ScreenGeometry.h"
+#include "ScreenRouter.h"
 #include "engine/Layer.h"
 
 class UI : public engine::LayerColor, protected ScreenGeometry {
@@ -32,9 +33,11 @@ public:
     static constexpr int kTagFooter = 247;  // on the screen that carries it
 
     static engine::RefPtr<UI> create() { return engine::makeRef<UI>(); }
-    // Adds a footer of the given kind to a screen at kTagFooter. A used coupon calls
-    // onCouponUsed (the shop floor starts its fever there).
-    static UI* addTo(engine::Node* screen, CurrentScene kind, std::function<void()> onCouponUsed = {});
+    // Asks the screen carrying the footer to change to the named screen.
+    using GoTo = std::function<void(ScreenName)>;
+    // Adds a footer of the given kind to a screen at kTagFooter. Its buttons change screens
+    // through goTo; a used coupon calls onCouponUsed (the shop floor starts its fever there).
+    static UI* addTo(engine::Node* screen, CurrentScene kind, GoTo goTo, std::function<void()> onCouponUsed = {});
     bool init() override;
     const char* typeName() const override { return "UI"; }
 
@@ -49,5 +52,7 @@ private:
     void onWash();
     void onUseItem(engine::Node* window);
 
+    // Without a screen to ask, a button that changes screens stays put and says so.
+    GoTo goTo_ = [](ScreenName name) { ScreenRouter::go(nullptr, name); };
     std::function<void()> onCouponUsed_;
 };

@@ -70,10 +70,20 @@ std::string pictureRefusal(const std::string& body) {
 
 }  // namespace
 
-ZorbAdManager* ZorbAdManager::getInstance() {
-    static ZorbAdManager instance;
-    return &instance;
+namespace {
+std::unique_ptr<ZorbAdManager>& instanceSlot() {
+    static std::unique_ptr<ZorbAdManager> instance;
+    return instance;
 }
+}  // namespace
+
+ZorbAdManager* ZorbAdManager::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_unique<ZorbAdManager>();
+    return slot.get();
+}
+
+void ZorbAdManager::destroyInstance() { instanceSlot().reset(); }
 
 ZorbAdManager::ZorbAdManager() {
     if (const char* address = std::getenv(kServerEnvironment)) serverAddress_ = address;

@@ -32,6 +32,9 @@ public:
     using InstalledCheck = std::function<bool(const std::string& scheme)>;
 
     static ZorbAdManager* getInstance();
+    // Drops the instance so the next getInstance builds a fresh one (tests only); answers
+    // still on their way for it are dropped.
+    static void destroyInstance();
 
     // The singleton is the game's; tests and tools may keep their own.
     ZorbAdManager();

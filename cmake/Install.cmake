@@ -27,11 +27,13 @@ install(FILES ${CMAKE_BINARY_DIR}/${BEEFBOWL_APP_ID}.metainfo.xml DESTINATION sh
 set(BEEFBOWL_ICONS ${CMAKE_BINARY_DIR}/icons)
 set(BEEFBOWL_ICON_SIZES 16 24 32 48 64 128 256)
 string(REPLACE ";" "," icon_sizes "${BEEFBOWL_ICON_SIZES}")
+get_property(assetgen GLOBAL PROPERTY BEEFBOWL_ASSETGEN)
+get_property(assetgen_depends GLOBAL PROPERTY BEEFBOWL_ASSETGEN_DEPENDS)
 add_custom_command(OUTPUT ${BEEFBOWL_ICONS}/icons.stamp
-  COMMAND assetgen icons --picture ${BEEFBOWL_GENERATED_RESOURCES}/loading/main_loading_don.png
+  COMMAND ${assetgen} icons --picture ${BEEFBOWL_GENERATED_RESOURCES}/loading/main_loading_don.png
           --out ${BEEFBOWL_ICONS} --name ${BEEFBOWL_APP_ID} --sizes ${icon_sizes}
   COMMAND ${CMAKE_COMMAND} -E touch ${BEEFBOWL_ICONS}/icons.stamp
-  DEPENDS assetgen ${CMAKE_BINARY_DIR}/tools/assetgen/pictures.stamp
+  DEPENDS ${assetgen_depends} ${CMAKE_BINARY_DIR}/tools/assetgen/pictures.stamp
   COMMENT "Drawing the desktop icons")
 add_custom_target(desktop_icons ALL DEPENDS ${BEEFBOWL_ICONS}/icons.stamp)
 add_dependencies(desktop_icons resource_pack)

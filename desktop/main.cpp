@@ -8,6 +8,7 @@
 #include <optional>
 #include "AppFactory.h"
 #include "ClaimTest.h"
+#include "GameApplication.h"
 #include "GameScreen.h"
 #include "ContactSheet.h"
 #include "DesktopHost.h"
@@ -31,30 +32,32 @@ namespace {
 // Launches the game as usual, then opens the developer screen asked for on the command line.
 class DeveloperSceneApplication : public engine::Application {
 public:
-    using SceneFactory = engine::RefPtr<engine::Scene> (*)();
-    DeveloperSceneApplication(std::unique_ptr<engine::Application> game, SceneFactory scene)
+    using SceneFactory = engine::RefPtr<engine::Scene> (*)(const ScreenRouter&);
+    DeveloperSceneApplication(std::unique_ptr<GameApplication> game, SceneFactory scene)
         : game_(std::move(game)), scene_(scene) {}
     void initGLContextAttrs() override { game_->initGLContextAttrs(); }
     bool applicationDidFinishLaunching() override {
         if (!game_->applicationDidFinishLaunching()) return false;
-        engine::Director::getInstance()->replaceScene(scene_().get());
+        engine::Director::getInstance()->replaceScene(scene_(game_->router()).get());
         return true;
     }
     void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
     void applicationWillEnterForeground() override { game_->applicationWillEnterForeground(); }
 
 private:
-    std::unique_ptr<engine::Application> game_;
+    std::unique_ptr<GameApplication> game_;
     SceneFactory scene_;
 };
 
 std::unique_ptr<engine::Application> makeApplication(const Options& options) {
-    auto app = createApplication();
     if (options.scene == "claimtest")
-        return std::make_unique<DeveloperSceneApplication>(std::move(app), &GameScreen::createScene<ClaimTest>);
+        return std::make_unique<DeveloperSceneApplication>(
+            std::make_unique<GameApplication>(),
+            [](const ScreenRouter& router) { return GameScreen::createScene<ClaimTest>(router); });
     if (options.scene == "contactsheet")
-        return std::make_unique<DeveloperSceneApplication>(std::move(app), &ContactSheet::createScene);
-    return app;
+        return std::make_unique<DeveloperSceneApplication>(
+            std::make_unique<GameApplication>(), [](const ScreenRouter&) { return ContactSheet::createScene(); });
+    return createApplication();
 }
 
 // The process exit status of a game that found its data folder in use.

@@ -44,6 +44,12 @@ JniHost* JniHost::getInstance() {
     return &instance;
 }
 
+void JniHost::resetInstance() {
+    JniHost* host = getInstance();
+    host->detach();
+    host->setAdModules(nullptr, nullptr);
+}
+
 void JniHost::attach(JavaVM* vm, const char* hostClass, const char* relayClass) {
     detach();
     if (!vm) return;

@@ -13,6 +13,8 @@
 class JniHost : public HostBridge, public IconAdModule, public InlineAdModule {
 public:
     static JniHost* getInstance();
+    // Detached and without ad modules, as before first use (tests start afresh).
+    static void resetInstance();
 
     // Pins the two activity classes. Call it on a thread whose class loader sees them (on
     // the phone, JNI_OnLoad). A class that cannot be found leaves its calls as no-ops.

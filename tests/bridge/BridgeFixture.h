@@ -1,7 +1,7 @@
 #pragma once
-// A fresh engine (virtual clock) and data manager over a temporary writable directory,
-// the relay glue unregistered, the debug log captured. JniFixture adds the two activity
-// stand-ins in the test program's JVM, attached and installed as the host bridge.
+// A fresh engine (virtual clock) and game singletons (the relay glue unregistered, no bridge
+// installed) over a temporary writable directory, the debug log captured. JniFixture adds the
+// two activity stand-ins in the test program's JVM, attached and installed as the host bridge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "DataManager.h"
 #include "EngineFixture.h"
+#include "GameSingletons.h"
 #include "JavaVm.h"
 #include "JniHost.h"
 #include "Kivmanager.h"
@@ -24,7 +25,7 @@ class BridgeFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DataManager::destroyInstance();
+        resetGameSingletons();
         std::string pattern = (std::filesystem::temp_directory_path() / "beefbowl-bridge-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dataDir = pattern + "/";
@@ -32,15 +33,10 @@ protected:
         director->getFileUtils().addSearchPath(BEEFBOWL_GENERATED_RESOURCES);
         director->getFileUtils().addSearchPath(BEEFBOWL_SOURCE_RESOURCES);
         director->setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        initKivmanager(nullptr);
-        Kivmanager::getInstance()->setBackgroundHandler(nullptr);
-        HostBridge::install(nullptr);
     }
 
     void TearDown() override {
-        initKivmanager(nullptr);
-        Kivmanager::getInstance()->setBackgroundHandler(nullptr);
-        DataManager::destroyInstance();
+        resetGameSingletons();
         EngineFixture::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -90,11 +86,6 @@ protected:
         HostBridge::install(JniHost::getInstance());
         takeHostCalls();
         takeRelayCommands();
-    }
-    void TearDown() override {
-        HostBridge::install(nullptr);
-        JniHost::getInstance()->detach();
-        BridgeFixture::TearDown();
     }
 
     std::string takeHostCalls() { return javavm::callString(kHostStandIn, "takeCalls"); }

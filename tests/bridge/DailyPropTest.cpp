@@ -22,25 +22,14 @@ constexpr int kMorningDate = 20260105;  // SceneFixture::kMorning, local
 
 class DailyProp : public SceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        initKivmanager(nullptr);
-    }
-    void TearDown() override {
-        HostBridge::install(nullptr);
-        JniHost::getInstance()->detach();
-        initKivmanager(nullptr);
-        SceneFixture::TearDown();
-    }
-
     // A player past the tutorial with `coupons`, on the shop floor, the relay started.
     void launchShopFloor(int coupons = 0) {
         auto save = finishedTutorialSave();
         save["_couponNum"] = coupons;
         writeSave(save);
-        launchScene([] {
+        launchScene([this] {
             Kivmanager::getInstance()->initJni();
-            return GameScreen::createScene<Game>();
+            return GameScreen::createScene<Game>(router());
         });
         host->frames(2);
     }
@@ -58,7 +47,7 @@ protected:
         ASSERT_TRUE(settings.flush());
     }
     void reenterShopFloor() {
-        director()->replaceScene(GameScreen::createScene<Game>().get());
+        director()->replaceScene(GameScreen::createScene<Game>(router()).get());
         host->frames(2);
     }
 

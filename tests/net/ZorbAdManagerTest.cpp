@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include "DataManager.h"
+#include "GameSingletons.h"
 #include "NetFixture.h"
 #include "PictureBytes.h"
 #include "ZorbAdManager.h"
@@ -36,7 +37,7 @@ class ZorbAdTest : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        DataManager::destroyInstance();
+        resetGameSingletons();
         std::string tmpl = (fs::temp_directory_path() / "beefbowl-zorbad-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
@@ -51,7 +52,7 @@ protected:
     }
 
     void TearDown() override {
-        DataManager::destroyInstance();
+        resetGameSingletons();
         NetFixture::TearDown();
         std::error_code ec;
         fs::remove_all(root, ec);

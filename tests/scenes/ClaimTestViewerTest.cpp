@@ -55,7 +55,7 @@ TEST_F(ClaimTestViewerTest, ListsOnlyNamesBeginningWithAnUnderscoreExceptSkillAn
     putFile("_skill_list.plist", "x");
     putFile("_area_00.plist", "x");
     putFile("notes.txt", "x");
-    launchScene([] { return GameScreen::createScene<ClaimTest>(); });
+    launchScene([this] { return GameScreen::createScene<ClaimTest>(router()); });
     EXPECT_EQ(entries(), std::vector<std::string>{"_event_03.plist"});
     auto* l = dynamic_cast<engine::Label*>(dynamic_cast<engine::MenuItemLabel*>(entry("_event_03.plist"))->getLabel());
     EXPECT_EQ(l->getTextColor(), engine::Color4B(0, 0, 0, 255));
@@ -78,7 +78,7 @@ TEST_F(ClaimTestViewerTest, DirectoryContentsLeaveOutSkillAndAreaNamesOnly) {
 
 TEST_F(ClaimTestViewerTest, EntriesRunDownEightyPointsApart) {
     for (const char* name : {"_a.plist", "_b.plist", "_c.plist"}) putFile(name, "x");
-    launchScene([] { return GameScreen::createScene<ClaimTest>(); });
+    launchScene([this] { return GameScreen::createScene<ClaimTest>(router()); });
     std::vector<float> ys;
     for (const auto& name : entries()) ys.push_back(entry(name)->getParent()->getPositionY());
     ASSERT_EQ(ys.size(), 3u);
@@ -90,7 +90,7 @@ TEST_F(ClaimTestViewerTest, EntriesRunDownEightyPointsApart) {
 TEST_F(ClaimTestViewerTest, ATappedEntryPlaysFromTheWritableDirectory) {
     // A name the shipped data does not have, so only the writable directory can hold it.
     putScenarioFrom("_menu_tutorial01.plist", "_mine.plist");
-    launchScene([] { return GameScreen::createScene<ClaimTest>(); });
+    launchScene([this] { return GameScreen::createScene<ClaimTest>(router()); });
     ASSERT_TRUE(entry("_mine.plist"));
     host->tap(centreOf(entry("_mine.plist")));
     auto* player = dynamic_cast<Claim*>(find({Claim::kTag}));

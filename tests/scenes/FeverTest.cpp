@@ -36,7 +36,7 @@ protected:
         ASSERT_FALSE(game());
     }
     void enterShop() {
-        director()->replaceScene(GameScreen::createScene<Game>().get());
+        director()->replaceScene(GameScreen::createScene<Game>(router()).get());
         host->frames(1);
         ASSERT_TRUE(game());
     }

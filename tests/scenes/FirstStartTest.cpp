@@ -47,8 +47,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         logLines.clear();
         startGame();
     }

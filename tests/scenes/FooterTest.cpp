@@ -13,12 +13,10 @@
 namespace {
 
 // A screen of another kind: a plain layer holding a footer of the given variant.
-engine::RefPtr<engine::Scene> screenWithFooter(UI::CurrentScene variant) {
+engine::RefPtr<engine::Scene> screenWithFooter(UI::CurrentScene variant, const ScreenRouter& router) {
     auto scene = engine::Scene::create();
     auto layer = engine::Layer::create();
-    auto footer = UI::create();
-    footer->showBtn(variant);
-    layer->addChild(footer.get(), Game::kTagFooter, Game::kTagFooter);
+    UI::addTo(layer.get(), variant, [&router](ScreenName name) { router.go(name); });
     scene->addChild(layer.get());
     return scene;
 }
@@ -77,9 +75,9 @@ protected:
     engine::ProgressTimer* gauge() const { return dynamic_cast<engine::ProgressTimer*>(footerChild(UI::kTagGauge)); }
     void launchOther(UI::CurrentScene variant) {
         writeSave(shopSave());
-        launchScene([variant] {
+        launchScene([this, variant] {
             loadSheet();
-            return screenWithFooter(variant);
+            return screenWithFooter(variant, router());
         });
     }
 };

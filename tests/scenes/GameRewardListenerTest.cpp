@@ -6,14 +6,14 @@ using GameRewardListenerTest = GameSceneTest;
 
 TEST_F(GameRewardListenerTest, AShopFloorThatNeverTookTheStageIsNeverCalled) {
     writeSave(shopSave());
-    launchScene(GameScreen::createScene<Game>);
+    launchScene([this] { return GameScreen::createScene<Game>(router()); });
     host->frames(1);
     {
         // Two shop floors asked for in one frame: the first never reaches the stage.
-        auto skipped = GameScreen::createScene<Game>();
+        auto skipped = GameScreen::createScene<Game>(router());
         director()->replaceScene(skipped.get());
     }
-    director()->replaceScene(GameScreen::createScene<Game>().get());
+    director()->replaceScene(GameScreen::createScene<Game>(router()).get());
     host->frames(1);
     int before = data()->getCouponNum();
     director()->getEventDispatcher().dispatchCustomEvent("ADOK");
@@ -22,9 +22,9 @@ TEST_F(GameRewardListenerTest, AShopFloorThatNeverTookTheStageIsNeverCalled) {
 
 TEST_F(GameRewardListenerTest, ANewShopFloorHearsTheRewardAfterTheOldOneHasLeft) {
     writeSave(shopSave());
-    launchScene(GameScreen::createScene<Game>);
+    launchScene([this] { return GameScreen::createScene<Game>(router()); });
     host->frames(1);
-    director()->replaceScene(GameScreen::createScene<Game>().get());
+    director()->replaceScene(GameScreen::createScene<Game>(router()).get());
     host->frames(1);
     int before = data()->getCouponNum();
     director()->getEventDispatcher().dispatchCustomEvent("ADOK");

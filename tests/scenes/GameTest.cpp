@@ -150,7 +150,7 @@ TEST_F(GameTest, LeavingTheShopFloorSavesAndAReturnSeatsTheSameCustomers) {
     director()->replaceScene(engine::Scene::create().get());
     host->frames(1);
     EXPECT_EQ(data()->getCurrentCustomerNum(), 0) << "customers leave with the shop floor";
-    director()->replaceScene(GameScreen::createScene<Game>().get());
+    director()->replaceScene(GameScreen::createScene<Game>(router()).get());
     host->frames(1);
     std::vector<int> again;
     for (int seat : {17, 16, 18}) again.push_back(mobOnSeat(seat)->getCustomerId());
@@ -171,9 +171,9 @@ TEST_F(GameTest, BeforeTheTutorialTheShutterIsDownAndNoCustomerOrGirlIsShown) {
     engine::ValueMap save;
     save["_charaNums"] = engine::ValueVector{engine::Value(1), engine::Value(2)};
     writeSave(save);
-    launchScene([] {
+    launchScene([this] {
         loadSheet();
-        return GameScreen::createScene<Game>();
+        return GameScreen::createScene<Game>(router());
     });
     ASSERT_NE(game(), nullptr);
     EXPECT_NE(find({Game::kTagShutter}), nullptr);
@@ -205,7 +205,7 @@ TEST_F(GameTest, AShopFloorEnteredDuringAFeverShowsItAtOnce) {
     director()->replaceScene(engine::Scene::create().get());
     host->frames(1);
     audio().clear();
-    director()->replaceScene(GameScreen::createScene<Game>().get());
+    director()->replaceScene(GameScreen::createScene<Game>(router()).get());
     host->frames(1);
     ASSERT_NE(game(), nullptr);
     EXPECT_NE(find({Game::kTagParticle}), nullptr) << "fever particles";

@@ -16,11 +16,6 @@
 
 class GameSceneTest : public SceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        AudioManager::destroyInstance();
-    }
-
     void TearDown() override {
         if (host) {
             EXPECT_EQ(missedLookups(), std::vector<std::string>{}) << "resources asked for and not found";
@@ -29,7 +24,6 @@ protected:
         // writable directory are still the ones in use.
         if (host && scene()) scene()->removeAllChildren();
         SceneFixture::TearDown();
-        AudioManager::destroyInstance();
     }
 
     // A finished tutorial, no customer due yet, and whatever the case adds.
@@ -45,9 +39,9 @@ protected:
     void launchShop(const engine::ValueMap& save, int64_t startTime = kMorning) {
         writeSave(save);
         launchScene(
-            [] {
+            [this] {
                 loadSheet();
-                return GameScreen::createScene<Game>();
+                return GameScreen::createScene<Game>(router());
             },
             startTime);
     }

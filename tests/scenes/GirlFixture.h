@@ -39,14 +39,14 @@ protected:
     // Opens the girl screen the way the shop floor's girl icon does (greeting flag set) or
     // the way the girl book returns to it (flag clear).
     void launchGirl(const engine::ValueMap& save, bool greeting = false, int64_t startTime = kMorning) {
-        launchWith(save, [greeting] {
+        launchWith(save, [this, greeting] {
             if (greeting) DataManager::getInstance()->setVoiceFlg(true);
-            return GameScreen::createScene<Girl>();
+            return GameScreen::createScene<Girl>(router());
         }, startTime);
     }
 
     void launchBook(const engine::ValueMap& save) {
-        launchWith(save, [] { return GameScreen::createScene<GirlBook>(); }, kMorning);
+        launchWith(save, [this] { return GameScreen::createScene<GirlBook>(router()); }, kMorning);
     }
 
     void launchWith(const engine::ValueMap& save, SceneFactory factory, int64_t startTime) {

@@ -127,7 +127,7 @@ TEST_F(GirlLevelUpTest, LeavingDuringTheLevelUpStartsItAgainOnTheNextVisit) {
     giveTheLastPresent();
     host->frames(1);
     host->wait(3);
-    director()->replaceScene(GameScreen::createScene<Girl>().get());
+    director()->replaceScene(GameScreen::createScene<Girl>(router()).get());
     host->frames(2);
     EXPECT_EQ(data()->getGirlLv(), 0);
     EXPECT_TRUE(girl()->isLvUpRunning()) << "still full";

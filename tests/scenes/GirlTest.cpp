@@ -314,7 +314,7 @@ TEST_F(GirlTest, AnUnaffordableGiftIsRefusedAndAsksForTheInterstitialOncePerVisi
 
     // A new visit arms it again.
     host->wait(61);
-    director()->replaceScene(GameScreen::createScene<Girl>().get());
+    director()->replaceScene(GameScreen::createScene<Girl>(router()).get());
     host->frames(2);
     openPresent(0);
     tapNode(giveButton());
@@ -418,7 +418,7 @@ TEST_F(GirlTest, ABDOKWhileAnotherScreenIsShownIsLost) {
 
 TEST_F(GirlTest, ANewGirlScreenHearsTheRewardAfterTheOldOneHasLeft) {
     launchGirl(girlSave());
-    director()->replaceScene(GameScreen::createScene<Girl>().get());
+    director()->replaceScene(GameScreen::createScene<Girl>(router()).get());
     host->frames(2);
     director()->getEventDispatcher().dispatchCustomEvent("BDOK");
     EXPECT_EQ(data()->getDeposit(), Money(650));
@@ -440,7 +440,7 @@ TEST_F(GirlTest, AGirlScreenThatNeverReachedTheStageHearsNoReward) {
 }
 
 TEST_F(GirlTest, TheShopFloorsGirlIconOpensTheScreenWithHerGreeting) {
-    launchWith(girlSave(), [] { return GameScreen::createScene<Game>(); }, kMorning);
+    launchWith(girlSave(), [this] { return GameScreen::createScene<Game>(router()); }, kMorning);
     host->wait(1.1);
     auto* icon = find({Game::kTagGirlIcon});
     ASSERT_NE(icon, nullptr);

@@ -57,7 +57,7 @@ protected:
         launchScene(std::move(factory));
         host->frames(1);
     }
-    void launchHistory(const engine::ValueMap& save = finishedTutorialSave()) { launch(GameScreen::createScene<History>, save); }
+    void launchHistory(const engine::ValueMap& save = finishedTutorialSave()) { launch([this] { return GameScreen::createScene<History>(router()); }, save); }
 
     // The history screen over a customer table of the test's own, found before the shipped one.
     void launchHistoryWithKinds(const std::vector<Kind>& kinds, const engine::ValueMap& save) {
@@ -78,11 +78,11 @@ protected:
         std::vector<std::string> paths = searchPaths();
         paths.insert(paths.begin(), dir);
         launch(
-            [paths] {
+            [this, paths] {
                 engine::Director::getInstance()->getFileUtils().setSearchPaths(paths);
                 DataManager::destroyInstance();
                 DataManager::getInstance()->load();
-                return GameScreen::createScene<History>();
+                return GameScreen::createScene<History>(router());
             },
             save);
     }

@@ -1,5 +1,7 @@
 // The history screen: its three pages under the tabs and arrows, the shared list frame, the
 // back key.
+#include <algorithm>
+
 #include "Customer.h"
 #include "Detail.h"
 #include "Game.h"
@@ -152,6 +154,23 @@ TEST_F(HistoryTest, TheBackKeyGoesToTheShopFloor) {
     host->frames(2);
     EXPECT_NE(dynamic_cast<Game*>(layer()), nullptr);
     EXPECT_TRUE(logged("key " + std::to_string(static_cast<int>(engine::KeyCode::Back))));
+}
+
+// A screen built alone, without a router, works; asked to change it stays and says why.
+TEST_F(HistoryTest, WithoutARouterTheBackKeyAndTheFooterStayOnTheHistory) {
+    launch([] { return GameScreen::createScene<History>(); }, finishedTutorialSave());
+    ASSERT_NE(history(), nullptr);
+    host->keyBack();
+    host->frames(2);
+    EXPECT_NE(history(), nullptr) << "the back key";
+    auto* statistics = childrenOf<engine::MenuItem>(find({History::kTagFooter, 233})).at(0);
+    host->tap(centreOf(statistics));
+    host->frames(2);
+    EXPECT_NE(history(), nullptr) << "the footer";
+    const auto unrouted = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.rfind("no router is wired", 0) == 0;
+    });
+    EXPECT_EQ(unrouted, 2) << "one line for each change asked for";
 }
 
 TEST_F(HistoryTest, TheFooterLeadsToTheStatisticsAndBackToAHistoryOnItsFirstPage) {

@@ -121,7 +121,7 @@ TEST_F(LaunchTest, TheSplashReadsTheSaveAgainBeforeTheLoadingSceneDecides) {
 }
 
 TEST_F(LaunchTest, LoadingShowsTheBowlTurningIntoTheFirstDishUnderASpinningRing) {
-    launchScene([] { return GameScreen::createScene<Loading>(); });
+    launchScene([this] { return GameScreen::createScene<Loading>(router()); });
     auto picture = [this](int tag) {
         auto* n = find({tag});
         return n ? n->getPictureName() : std::string("(none)");

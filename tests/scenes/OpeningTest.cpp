@@ -19,7 +19,7 @@ protected:
         SceneFixture::SetUp();
         director()->setAudio(std::make_unique<engine::RecordingAudio>());
         captureLog();
-        launchScene([] { return GameScreen::createScene<Opening>(); });
+        launchScene([this] { return GameScreen::createScene<Opening>(router()); });
     }
 
     Opening* opening() const { return dynamic_cast<Opening*>(layer()); }

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         writeSave(finishedTutorialSave());
-        launchScene([] { return GameScreen::createScene<Game>(); });
+        launchScene([this] { return GameScreen::createScene<Game>(router()); });
         host->wait(0.5);
         // The shop floor passes every touch on the customers to them as "removeMob".
         director()->getEventDispatcher().addCustomEventListener("removeMob",

@@ -92,14 +92,14 @@ TEST_F(SpoiltSaveTest, TheShopFloorRunsOnTheSoundReadingOfASpoiltSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         c.setUp();
-        launchScene([] { return GameScreen::createScene<Game>(); });
+        launchScene([this] { return GameScreen::createScene<Game>(router()); });
         host->frames(2);
         c.check();
 
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
+        resetGameSingletons();
         for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove_all(e.path());
     }
 }

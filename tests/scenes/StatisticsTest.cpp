@@ -13,7 +13,7 @@ using ::testing::IsEmpty;
 
 class StatisticsTest : public HistoryFixture {
 protected:
-    void launchDetail(const engine::ValueMap& save = finishedTutorialSave()) { launch(GameScreen::createScene<Detail>, save); }
+    void launchDetail(const engine::ValueMap& save = finishedTutorialSave()) { launch([this] { return GameScreen::createScene<Detail>(router()); }, save); }
     engine::Node* panel() const { return find({Detail::kTagPanel}); }
     // The panel's labels by row from the top, caption and value: each row's labels share a y.
     std::vector<std::pair<std::string, std::string>> rows() const {

@@ -1,5 +1,5 @@
 #pragma once
-// Headless end-to-end fixture for the game's screens: a fresh engine and data manager, a
+// Headless end-to-end fixture for the game's screens: a fresh engine and game singletons, a
 // temporary writable directory, a save written before launch, and the headless host on a
 // virtual clock (60 frames a second, fixed seed, local time UTC+9) with the desktop
 // stand-in as its host bridge.
@@ -14,6 +14,7 @@
 #include "DataManager.h"
 #include "DesktopHost.h"
 #include "GameApplication.h"
+#include "GameSingletons.h"
 #include "HeadlessHost.h"
 #include "HostBridge.h"
 #include "ScreenRouter.h"
@@ -37,8 +38,7 @@ protected:
     void SetUp() override {
         engine::Director::resetInstance();
         engine::installSdlBackend(*engine::Director::getInstance());
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         HostBridge::install(DesktopHost::getInstance());
         std::string tmpl = (std::filesystem::temp_directory_path() / "beefbowl-scene-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -51,10 +51,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
-        ScreenRouter::destroyInstance();
-        HostBridge::install(nullptr);
+        resetGameSingletons();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -111,8 +108,7 @@ protected:
         host.reset();
         app.reset();
         engine::Director::resetInstance();
-        DataManager::destroyInstance();
-        AudioManager::destroyInstance();
+        resetGameSingletons();
         logLines.clear();
         launchGame(startTime);
     }
@@ -139,6 +135,10 @@ protected:
 
     // Launches straight into one scene, after the data manager has read the save.
     void launchScene(SceneFactory factory, int64_t startTime = kMorning);
+
+    // The screens' router, wired as the game wires it; screens a test makes through it change
+    // to one another as in the game.
+    const ScreenRouter& router() const { return router_; }
 
     engine::Director* director() const { return engine::Director::getInstance(); }
     DataManager* data() const { return DataManager::getInstance(); }
@@ -172,6 +172,14 @@ protected:
     std::vector<std::string> logLines;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::HeadlessHost> host;
+
+private:
+    static ScreenRouter wiredRouter() {
+        ScreenRouter router;
+        GameApplication::wireScreens(router);
+        return router;
+    }
+    const ScreenRouter router_ = wiredRouter();
 };
 
 namespace scene_fixture_detail {
@@ -187,8 +195,6 @@ public:
         d->getDisplayView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The shared sheet, as the application object loads it before the first scene.
         d->getSpriteFrameCache().addSpriteFramesWithFile("base0.plist");
-        // The screens reach one another by name, as in the game.
-        GameApplication::wireScreens(*ScreenRouter::getInstance());
         d->runWithScene(factory_().get());
         return true;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "GameSingletons.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Plist.h"
@@ -23,7 +24,7 @@ protected:
     static constexpr int kUtcOffset = 9 * 3600;
 
     void SetUp() override {
-        DataManager::destroyInstance();
+        resetGameSingletons();
         engine::Director::resetInstance();
         director = engine::Director::getInstance();
         auto c = std::make_unique<engine::VirtualClock>(kStart);
@@ -42,7 +43,7 @@ protected:
     }
 
     void TearDown() override {
-        DataManager::destroyInstance();
+        resetGameSingletons();
         engine::Director::resetInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

@@ -76,7 +76,7 @@ protected:
     }
 
     void restartGame() {
-        DataManager::destroyInstance();
+        resetGameSingletons();
         dm = DataManager::getInstance();
         logLines.clear();
         dm->load();

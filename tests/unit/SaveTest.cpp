@@ -94,6 +94,18 @@ TEST_F(SaveTest, AllThirtyKeysWithTheirTypes) {
     EXPECT_EQ(saved.at("_customerBook").asValueVector()[0], Value(false));
 }
 
+// every_key.plist holds every key off its default (money beyond 64 bits, a negative deposit,
+// 32-bit extremes), as the game has always written it: reading it and saving again must give
+// the same bytes, key order, number text and element kinds included.
+TEST_F(SaveTest, ASaveReadAndWrittenAgainIsTheSameFile) {
+    const std::string original = slurp(fixture("every_key.plist"));
+    ASSERT_FALSE(original.empty());
+    loadFixture("every_key.plist");
+    EXPECT_FALSE(logged("save key")) << "every value of the fixture is in range";
+    dm->save();
+    EXPECT_EQ(slurp(savePath()), original);
+}
+
 TEST_F(SaveTest, BigMoneyAndEmptySeatsRoundTrip) {
     fillEverything();
     dm->subCustomerNum(dm->getCharaNums()[3]);
