@@ -12,7 +12,7 @@ namespace engine {
 constexpr int kMaxOutsidePictureSide = 4096;
 constexpr std::size_t kMaxOutsidePictureBytes = 16 * 1024 * 1024;
 // What the cache holds before it lets go of pictures no scene uses.
-constexpr std::size_t kDefaultTextureBudget = 16 * 1024 * 1024;
+constexpr std::size_t kDefaultTextureBudget = 48 * 1024 * 1024;
 
 struct PictureInfo {
     bool ok = false;
