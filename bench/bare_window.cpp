@@ -1,5 +1,6 @@
 // The floor under our windowed start: a bare SDL window of the game's size that presents one
-// cleared frame and then waits to be closed. scripts/bench times it beside the game.
+// cleared frame, says so as the game does ("first frame shown" on stderr) and then waits to be
+// closed. scripts/bench times it beside the game.
 #include <SDL.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ int main(int, char**) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    std::fprintf(stderr, "first frame shown\n");
     for (SDL_Event e;;) {
         if (SDL_WaitEventTimeout(&e, 10000) == 0 || e.type == SDL_QUIT) break;
     }

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Whole-process figures for scripts/bench: start-up and peak memory over a session of play.
 
-  play.py start NAME CMD...            launch to window shown (run under Xvfb), median of 5
+  play.py start NAME CMD...            launch to window shown and to the first frame presented
+                                       (the line "first frame shown" on stderr; under Xvfb),
+                                       median of 5
+  play.py start-headless WORK CMD...   launch to the first frame drawn and written by `shot`,
+                                       median of 5
   play.py window SECONDS WORK CMD...   a windowed session of random taps and back keys
   play.py headless SECONDS WORK CMD... the same play as a headless script, drawn every 10 s
 
 Play is a fixed pseudo-random walk over the whole screen: it serves customers, opens every
 menu and leaves again by the back key, as a restless player would. Prints one JSON line.
 """
-import json, os, random, re, statistics, subprocess, sys, tempfile, time
+import json, os, random, re, statistics, subprocess, sys, tempfile, threading, time
 
 def peak_rss_mib(time_output):
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", time_output).group(1)) / 1024
@@ -17,25 +21,41 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=30).stdout.strip()
 
 def launch_window(name, cmd, env):
-    """Starts cmd under /usr/bin/time; returns (process, ms to the window shown, window id)."""
+    """Starts cmd under /usr/bin/time; returns (process, ms to the window shown, window id). The
+    process's stderr is read as it comes: proc.first_frame_ms is when it said "first frame shown"."""
     t0 = time.monotonic()
     proc = subprocess.Popen(["/usr/bin/time", "-v", *cmd], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
+    proc.first_frame_ms, proc.err = None, []
+    def read():
+        for line in proc.stderr:
+            if proc.first_frame_ms is None and "first frame shown" in line:
+                proc.first_frame_ms = (time.monotonic() - t0) * 1000
+            proc.err.append(line)
+    proc.reader = threading.Thread(target=read, daemon=True)
+    proc.reader.start()
     while True:
         wid = xdotool("search", "--onlyvisible", "--name", name)
         if wid:
             return proc, (time.monotonic() - t0) * 1000, wid.split()[0]
         if proc.poll() is not None:
-            raise SystemExit(f"{cmd[0]} ended before showing a window: {proc.stderr.read()[-2000:]}")
+            raise SystemExit(f"{cmd[0]} ended before showing a window: {finish(proc)[-2000:]}")
         time.sleep(0.002)
+
+def finish(proc):
+    """Waits for the process to end; its whole stderr."""
+    try:
+        proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.terminate()
+        proc.wait()
+    # A helper the process started (a session bus) may keep its stderr open.
+    proc.reader.join(timeout=5)
+    return "".join(proc.err)
 
 def close(proc, wid):
     xdotool("windowclose", wid)
-    try:
-        return proc.communicate(timeout=20)[1]
-    except subprocess.TimeoutExpired:
-        proc.terminate()
-        return proc.communicate()[1]
+    return finish(proc)
 
 def window_env():
     env = dict(os.environ, SDL_VIDEODRIVER="x11")
@@ -43,11 +63,35 @@ def window_env():
     return env
 
 def start(name, cmd):
+    shown, presented = [], []
+    # The game says "first frame shown" in its debug log.
+    env = dict(window_env(), BEEFBOWL_LOG="debug")
+    for _ in range(5):
+        proc, ms, wid = launch_window(name, cmd, env)
+        deadline = time.monotonic() + 30
+        while proc.first_frame_ms is None and proc.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.002)
+        if proc.first_frame_ms is None:
+            raise SystemExit(f"{cmd[0]} never said first frame shown: {close(proc, wid)[-2000:]}")
+        presented.append(proc.first_frame_ms)
+        close(proc, wid)
+        shown.append(ms)
+    print(json.dumps({"start_ms": statistics.median(shown), "first_frame_ms": statistics.median(presented)}))
+
+def start_headless(work, cmd):
+    """The script draws one frame into a shot, then prints the tree: its first output marks the
+    frame drawn."""
+    script = os.path.join(work, "start.txt")
+    with open(script, "w") as f:
+        f.write(f"shot {os.path.join(work, 'start.png')}\ndump -\nquit\n")
     times = []
     for _ in range(5):
-        proc, ms, wid = launch_window(name, cmd, window_env())
-        close(proc, wid)
-        times.append(ms)
+        t0 = time.monotonic()
+        proc = subprocess.Popen([*cmd, "--script", script], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if not proc.stdout.read(1):
+            raise SystemExit("headless start drew no frame")
+        times.append((time.monotonic() - t0) * 1000)
+        proc.communicate()
     print(json.dumps({"start_ms": statistics.median(times)}))
 
 def steps(seconds, width, height):
@@ -76,7 +120,7 @@ def window(seconds, work, cmd):
             else:
                 xdotool("mousemove", "--window", wid, str(int(step[1] * w)), str(int(step[2] * h)), "click", "1")
             time.sleep(0.2)
-        peak = max(peak, peak_rss_mib(close(proc, wid) if proc.poll() is None else proc.communicate()[1]))
+        peak = max(peak, peak_rss_mib(close(proc, wid) if proc.poll() is None else finish(proc)))
     print(json.dumps({"peak_rss_mib": peak}))
 
 def headless(seconds, work, cmd):
@@ -101,6 +145,8 @@ if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
     if mode == "start":
         start(args[0], args[1:])
+    elif mode == "start-headless":
+        start_headless(args[0], args[1:])
     elif mode == "window":
         window(float(args[0]), args[1], args[2:])
     elif mode == "headless":

@@ -35,10 +35,13 @@ class BusyShop : public ShopFloorBench {
 public:
     BusyShop() : ShopFloorBench(5) {}
 
+    static Game* game() {
+        auto* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && scene->getChildrenCount() ? dynamic_cast<Game*>(scene->getChildren().front().get()) : nullptr;
+    }
     // The finger over one seated customer's head, as the shop floor passes it on.
     void serveOne() {
-        auto* scene = engine::Director::getInstance()->getRunningScene();
-        auto* game = scene && scene->getChildrenCount() ? dynamic_cast<Game*>(scene->getChildren().front().get()) : nullptr;
+        auto* game = BusyShop::game();
         if (!game) return;
         for (const auto& child : game->getChildren()) {
             auto* mob = dynamic_cast<Mob*>(child.get());
@@ -50,7 +53,7 @@ public:
         }
     }
     void fever() {
-        if (auto* game = Game::onStage()) game->startFever();
+        if (auto* g = game()) g->startFever();
     }
 };
 

@@ -1,6 +1,8 @@
 // The renderer's fast paths draw the pixels the plain path draws: pictures with
 // transparent margins, fully opaque ones, pictures at a steady scale, tinted, faded, added,
 // mirrored, reaching past the target and clipped by a scroll view.
+#include <cstring>
+
 #include "FastPathCheck.h"
 #include "RenderTestKit.h"
 #include "engine/Layer.h"
@@ -165,6 +167,43 @@ TEST_F(FastPathTest, OnlyASteadyScaleGetsAScaledCopy) {
     check.fast().setFastPaths(false);
     for (int i = 0; i < 121; ++i) draw();
     EXPECT_EQ(check.fast().getScaledCopyBytes(), 0u) << "copies not drawn from for a second go";
+}
+
+// A picture read from a file lets go of its pixels once the renderer has held its copy for a
+// second; drawn again, scaled anew or read, it shows the same pixels. Pixels made in memory stay.
+TEST_F(FastPathTest, PicturesLetGoOfTheirPixelsAndLoadThemAgain) {
+    auto soft = Sprite::create("soft.png");
+    soft->setPosition(320, 568);
+    scene->addChild(soft.get());
+    auto made = Texture::createWithRgba(2, 2, std::vector<uint8_t>(16, 200).data());
+    auto label = Sprite::createWithTexture(made.get());
+    label->setPosition(100, 100);
+    scene->addChild(label.get());
+    Texture* file = soft->getTexture();
+    const std::vector<uint8_t> original = file->getImage().pixels;
+    rendertest::Frame before = render();
+    for (int i = 0; i < 61; ++i) {
+        renderer->beginFrame();
+        director->drawScene(*renderer);
+        renderer->endFrame();
+    }
+    EXPECT_FALSE(file->holdsPixels());
+    EXPECT_TRUE(made->holdsPixels());
+    rendertest::Frame after = render();
+    ASSERT_EQ(before.surface()->pitch, after.surface()->pitch);
+    EXPECT_EQ(std::memcmp(before.surface()->pixels, after.surface()->pixels,
+                          size_t(before.surface()->pitch) * size_t(before.height())),
+              0);
+    EXPECT_FALSE(file->holdsPixels()) << "drawing from the renderer's copy needs no pixels";
+
+    // A new steady size needs them for its scaled copy: loaded again, the same as before.
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    soft->setScale(0.7f);
+    renderer->releasePixels();
+    auto d = check.compare("released");
+    EXPECT_LE(d.maxChannel, 4) << d.pixels << " pixels differ";
+    EXPECT_EQ(file->getImage().pixels, original);
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ ShotHandler makeOffscreenShotHandler() {
         if (!target->renderer) return false;
         target->renderer->beginFrame();
         director->drawScene(*target->renderer);
-        return target->renderer->savePng(path, error);
+        const bool saved = target->renderer->savePng(path, error);
+        target->renderer->releasePixels();
+        return saved;
     };
 }
 

@@ -4,6 +4,9 @@
 #include <png.h>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <csetjmp>
 #include <cstdio>
 #include <algorithm>
@@ -22,6 +25,10 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Room for the pictures kept scaled: the full shop's customers and counter need about 5 MiB.
 constexpr size_t kScaledCopyBudget = 16u << 20;
+
+// Pixels of an uploaded picture not read for this many frames are let go of (when they can be
+// loaded again): by then the fast paths have worked out what they need of it.
+constexpr uint64_t kIdlePixelFrames = 60;
 
 SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -121,6 +128,7 @@ void SdlRenderer::setViewport(const Size& design, float scale, const Vec2& origi
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
+    ++frame_;
     pending_.clear();
     pendingVertices_.clear();
     drawCount_ = 0;
@@ -138,6 +146,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 void SdlRenderer::endFrame() {
     flush();
     if (!target_) SDL_RenderPresent(renderer_);
+    releaseIdlePixels(kIdlePixelFrames);
 }
 
 void SdlRenderer::applyClip() {
@@ -178,15 +187,18 @@ void SdlRenderer::popClip() {
 }
 
 void* SdlRenderer::textureFor(const Texture* texture) {
+    auto* h = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
+    const bool mine = h && h->owner.lock() == alive_;
+    if (mine && h->version == texture->getVersion()) {
+        hold(texture);
+        return h->texture;
+    }
     const Image& image = texture->getImage();
     if (image.empty()) return nullptr;
-    auto* h = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
-    if (h && h->owner.lock() == alive_) {
-        if (h->version == texture->getVersion()) return h->texture;
-        if (h->width == image.width && h->height == image.height && upload(h->texture, image)) {
-            h->version = texture->getVersion();
-            return h->texture;
-        }
+    if (mine && h->width == image.width && h->height == image.height && upload(h->texture, image)) {
+        h->version = texture->getVersion();
+        hold(texture);
+        return h->texture;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) return nullptr;
@@ -201,7 +213,47 @@ void* SdlRenderer::textureFor(const Texture* texture) {
     handle->width = image.width;
     handle->height = image.height;
     texture->setHandle(std::move(handle));
+    hold(texture);
     return t;
+}
+
+bool SdlRenderer::holdsCopyOf(const Texture* texture) const {
+    auto* h = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
+    return h && h->owner.lock() == alive_ && h->version == texture->getVersion();
+}
+
+void SdlRenderer::hold(const Texture* texture) {
+    if (texture->canReleasePixels() && texture->holdsPixels())
+        held_.try_emplace(texture, Held{RefPtr<Texture>(const_cast<Texture*>(texture)), texture->getPixelReads(), frame_});
+}
+
+void SdlRenderer::releaseIdlePixels(uint64_t idleFrames) {
+    bool released = false;
+    for (auto it = held_.begin(); it != held_.end();) {
+        Held& held = it->second;
+        const Texture* t = held.texture.get();
+        if (t->getPixelReads() != held.reads) {
+            held.reads = t->getPixelReads();
+            held.frame = frame_;
+        } else if (frame_ - held.frame >= idleFrames || t->getReferenceCount() == 1) {
+            if (holdsCopyOf(t) && t->holdsPixels()) {
+                t->releasePixels();
+                released = true;
+            }
+            it = held_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+#ifdef __GLIBC__
+    // Pictures are large blocks the allocator keeps for reuse; hand them back to the system.
+    if (released) malloc_trim(0);
+#endif
+}
+
+void SdlRenderer::releasePixels() {
+    flush();
+    releaseIdlePixels(0);
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& m, const Size& size, const Color4B& color) {

@@ -4,6 +4,7 @@
 // Axis-aligned quads stay axis-aligned so the software renderer can blit them.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
@@ -59,6 +60,11 @@ public:
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
 
+    // A picture that can load its pixels again lets go of them once this renderer holds its
+    // copy and has not read them for a second of frames (endFrame sees to it). This does it
+    // now for every such picture drawn, for a renderer drawing a frame only now and then.
+    void releasePixels();
+
     void drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) override;
     void drawQuad(const AffineTransform& nodeToWorld, const TexturedQuad& quad) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) override;
@@ -101,6 +107,15 @@ private:
     void applyClip();
     void setClip(const PixelRect& clip);
     void* textureFor(const Texture* texture);
+    bool holdsCopyOf(const Texture* texture) const;
+    // Pictures drawn whose pixels are in memory beside the uploaded copy: their pixel reads and
+    // the frame those last changed.
+    struct Held {
+        RefPtr<Texture> texture;
+        uint64_t reads = 0, frame = 0;
+    };
+    void hold(const Texture* texture);
+    void releaseIdlePixels(uint64_t idleFrames);
     void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     bool drawQuadFast(SDL_Texture* texture, const TexturedQuad& quad, const SDL_Vertex* corners, BlendMode& blend);
     void copy(SDL_Texture* texture, const void* source, const void* destination, const Color4B& color, BlendMode blend);
@@ -124,6 +139,8 @@ private:
     std::vector<SDL_Vertex> scratch_;
     bool fastPaths_ = true;
     std::unique_ptr<ScaledCopies> scaled_;
+    std::unordered_map<const Texture*, Held> held_;
+    uint64_t frame_ = 0;
     // Lives as long as the SDL renderer; textures' uploaded copies check it.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

@@ -1,7 +1,10 @@
 #pragma once
 // A picture in memory: straight (not premultiplied) RGBA, rows from the top. Renderers
-// upload it on first use and again whenever its pixels change.
+// upload it on first use and again whenever its pixels change. A picture that knows how to
+// load itself again may let go of its pixels once a renderer holds its copy; whoever asks
+// for them afterwards gets them loaded again, the same pixels.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,11 +25,22 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {float(width_), float(height_)}; }
-    // Empty once the pixels are gone.
-    const Image& getImage() const { return image_; }
-    // New pixels (a label's new text); renderers upload them again.
+    // The pixels, loaded again if they were let go of; empty when that fails.
+    const Image& getImage() const;
+    // New pixels (a label's new text); renderers upload them again. Such pixels are kept.
     bool replaceImage(Image image);
     uint64_t getVersion() const { return version_; }
+
+    // How to load the same pixels again (a picture read from a file).
+    using Reload = std::function<std::optional<Image>()>;
+    void setReload(Reload reload) { reload_ = std::move(reload); }
+    bool canReleasePixels() const { return bool(reload_); }
+    bool holdsPixels() const { return !image_.empty(); }
+    // Lets go of the pixels when they can be loaded again; size, version and the coverage
+    // already worked out stay.
+    void releasePixels() const;
+    // Times the pixels were asked for, so a renderer can tell pictures still read from idle ones.
+    uint64_t getPixelReads() const { return pixelReads_; }
 
     // What a region of the pixels holds, for the renderer's fast paths: whether every pixel
     // is fully opaque, and the box of the pixels that are not fully transparent (empty when
@@ -66,7 +80,9 @@ private:
     Texture() = default;
     bool adopt(Image image);
 
-    Image image_;
+    mutable Image image_;
+    mutable uint64_t pixelReads_ = 0;
+    Reload reload_;
     int width_ = 0, height_ = 0;
     uint64_t version_ = 0;
     std::string path_;

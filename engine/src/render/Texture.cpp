@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -17,6 +18,22 @@ bool Texture::adopt(Image image) {
     return true;
 }
 
+const Image& Texture::getImage() const {
+    ++pixelReads_;
+    if (image_.empty() && reload_ && width_ > 0) {
+        auto again = reload_();
+        if (again && again->width == width_ && again->height == height_ && !again->empty())
+            image_ = std::move(*again);
+        else
+            logWarning("picture cannot be loaded again: %s", path_.c_str());
+    }
+    return image_;
+}
+
+void Texture::releasePixels() const {
+    if (reload_) image_ = Image{};
+}
+
 namespace {
 constexpr int kTile = 32;
 enum class TileKind { Empty, Opaque, Mixed };
@@ -25,7 +42,9 @@ enum class TileKind { Empty, Opaque, Mixed };
 std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
     for (const auto& [region, coverage] : coverage_)
         if (region == r) return coverage;
-    if (image_.empty() || r.empty() || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return std::nullopt;
+    if (r.empty() || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return std::nullopt;
+    const Image& image = getImage();
+    if (image.empty()) return std::nullopt;
     Coverage c;
     c.opaque = true;
     int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x - 1, y1 = r.y - 1;
@@ -37,7 +56,7 @@ std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
             const int tw = std::min(kTile, r.x + r.w - tx);
             bool any = false, all = true;
             for (int y = ty; y < ty + th; ++y) {
-                const uint8_t* line = image_.row(y);
+                const uint8_t* line = image.row(y);
                 for (int x = tx; x < tx + tw; ++x) {
                     const uint8_t a = line[x * 4 + 3];
                     if (a != 255) all = false;
@@ -84,6 +103,10 @@ RefPtr<Texture> Texture::createWithRgba(int width, int height, const uint8_t* pi
     return createWithImage(std::move(image));
 }
 
-bool Texture::replaceImage(Image image) { return adopt(std::move(image)); }
+bool Texture::replaceImage(Image image) {
+    if (!adopt(std::move(image))) return false;
+    reload_ = nullptr;
+    return true;
+}
 
 }  // namespace engine

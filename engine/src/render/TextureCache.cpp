@@ -18,26 +18,33 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-RefPtr<Texture> decode(const std::string& name, const std::string& bytes, std::string& error) {
+std::optional<Image> decode(const std::string& name, const std::string& bytes, std::string& error) {
+    std::optional<Image> image;
     if (endsWith(name, ".pvr.ccz")) {
-        auto image = decodePvrCcz(bytes, error);
-        if (!image) return nullptr;
-        return Texture::createWithImage(std::move(*image));
-    }
-    const PictureDecoder* decoder = Director::getInstance()->getPictureDecoder();
-    if (!decoder) {
+        image = decodePvrCcz(bytes, error);
+    } else if (const PictureDecoder* decoder = Director::getInstance()->getPictureDecoder()) {
+        image = decoder->decode(bytes, error);
+    } else {
         error = "no picture decoder installed";
-        return nullptr;
+        return std::nullopt;
     }
-    auto image = decoder->decode(bytes, error);
-    if (!image) return nullptr;
+    if (!image) return std::nullopt;
     if (image->width > kMaxTextureSide || image->height > kMaxTextureSide) {
         error = "picture too large";
-        return nullptr;
+        return std::nullopt;
     }
-    auto t = Texture::createWithImage(std::move(*image));
-    if (!t) error = "picture holds no pixels";
-    return t;
+    if (image->empty()) {
+        error = "picture holds no pixels";
+        return std::nullopt;
+    }
+    return image;
+}
+
+// The pixels of a picture file again, as addImage read them.
+std::optional<Image> reload(const std::string& name) {
+    auto bytes = Director::getInstance()->getFileUtils().getDataFromFile(name);
+    std::string error;
+    return bytes ? decode(name, *bytes, error) : std::nullopt;
 }
 }  // namespace
 
@@ -82,12 +89,15 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     std::string error;
-    RefPtr<Texture> texture = decode(name, *bytes, error);
-    if (!texture) {
+    auto image = decode(name, *bytes, error);
+    if (!image) {
         logWarning("picture cannot be loaded: %s (%s)", name.c_str(), error.c_str());
         return nullptr;
     }
+    RefPtr<Texture> texture = Texture::createWithImage(std::move(*image));
     texture->setPath(name);
+    // The same file read the same way gives the same pixels.
+    texture->setReload([name] { return reload(name); });
     if (this->bytes() + pixelBytes(*texture) > budget_) releaseUnused();
     textures_[name] = {texture, false};
     return texture;
