@@ -1,5 +1,6 @@
 #include "AndroidEnd.h"
 
+#include "GameFont.h"
 #include "Modal.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -10,7 +11,7 @@
 #include "engine/Sprite.h"
 
 namespace {
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+constexpr const char* kFont = kGameFont;
 constexpr const char* kButton = "common/main_button_0.png";
 constexpr float kPressedScale = 0.95f;
 const engine::Color3B kPressedTint{166, 166, 166};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "GameFont.h"
 #include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -47,7 +48,7 @@ public:
         kTagTutorialPointer = 251,  // added to the scroll view by the tutorial
     };
     static constexpr const char* kScrollViewName = "areasc";
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+    static constexpr const char* kFont = kGameFont;
 
     // What the shop floor redraws when a dish changes. A drawer without a story-changed call
     // plays no dish stories.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "GameFont.h"
 #include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/Value.h"
@@ -28,7 +29,7 @@ public:
         kTagTapHintBlink = 9,
     };
     static constexpr int kShutterZ = 259;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+    static constexpr const char* kFont = kGameFont;
 
     static engine::RefPtr<Claim> create() { return engine::makeRef<Claim>(); }
     bool init() override;

@@ -6,6 +6,7 @@
 #include "Common.h"
 #include "DataManager.h"
 #include "Game.h"
+#include "GameFont.h"
 #include "Modal.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
@@ -24,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+constexpr const char* kFont = kGameFont;
 constexpr float kYarukiSeconds = 15;
 constexpr int kYarukiTaps = 40;
 constexpr const char* kButtonName = "yarukiButton";

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "GameFont.h"
 #include "ScreenGeometry.h"
 #include "ScreenRouter.h"
 #include "UI.h"
@@ -17,7 +18,7 @@
 class GameScreen : public engine::Layer, protected ScreenGeometry {
 public:
     static constexpr int kTagFooter = UI::kTagFooter;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";  // every label's
+    static constexpr const char* kFont = kGameFont;  // every label's
 
     // A new scene holding a new layer of type T that changes screens through router; null
     // when either cannot be made.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Label.h"
+#include "GameFont.h"
 #include "ScreenGeometry.h"
 #include "engine/Layer.h"
 #include "engine/ScrollView.h"
@@ -18,7 +19,7 @@ public:
     static constexpr float kListWidth = 440;
     static constexpr float kFooterHeight = 163;
     static constexpr float kHeaderHeight = 250;
-    static constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+    static constexpr const char* kFont = kGameFont;
 
     // Wraps the list layer in a vertical scroll view on this page list.
     void showScrollView(engine::Node* list);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "GameFont.h"
 #include "engine/Director.h"
 
 using engine::Color4B;
@@ -13,7 +14,7 @@ namespace {
 constexpr float kPictureWidth = 560, kPictureHeight = 315;
 constexpr float kBarHeight = 12, kBarGap = 24;
 constexpr float kCloseSize = 72, kCloseMargin = 16;
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+constexpr const char* kFont = kGameFont;
 }  // namespace
 
 engine::RefPtr<RewardVideoOverlay> RewardVideoOverlay::create(float seconds, std::function<void()> onWatched) {

@@ -1,5 +1,6 @@
 #include "SaveNotice.h"
 
+#include "GameFont.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -8,7 +9,7 @@
 #include "engine/Sprite.h"
 
 namespace {
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+constexpr const char* kFont = kGameFont;
 constexpr float kWidth = 560, kHeight = 130;
 constexpr float kFadeSeconds = 0.3f;
 }  // namespace

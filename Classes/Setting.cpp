@@ -2,6 +2,7 @@
 
 #include <string>
 #include "AudioManager.h"
+#include "GameFont.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -13,7 +14,7 @@
 #include "engine/UserDefault.h"
 
 namespace {
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+constexpr const char* kFont = kGameFont;
 constexpr float kRowOffset = 25;
 
 engine::UserDefault& settings() { return engine::Director::getInstance()->getUserDefault(); }

@@ -4,6 +4,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameFont.h"
 #include "Modal.h"
 #include "Setting.h"
 #include "engine/ActionInstant.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/font_1_kokugl_1.15_rls.ttf";
+constexpr const char* kFont = kGameFont;
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 
 // A button whose selected look is its picture drawn in the engine's grey.
