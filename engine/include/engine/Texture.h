@@ -95,6 +95,7 @@ private:
     mutable uint64_t pixelReads_ = 0;
     // Set when loading failed once: it is not tried again, nor warned about again.
     mutable bool unloadable_ = false;
+    // Whether it ever held pixels, for the warning: a first load or a load again.
     mutable bool everLoaded_ = false;
     Reload reload_;
     int width_ = 0, height_ = 0;
