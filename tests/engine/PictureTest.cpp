@@ -1,12 +1,15 @@
 // Pictures: loading by file and by sheet frame, the sheet container, what sprites,
 // nine-slices and progress displays put on screen, and frame animations.
+#include <algorithm>
 #include <fstream>
+#include "PictureBytes.h"
 #include "RenderTestKit.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PictureDecoder.h"
 #include "engine/Plist.h"
 #include "engine/ProgressTimer.h"
 #include "engine/PvrCcz.h"
@@ -95,6 +98,8 @@ TEST_F(PictureTest, LoadingPastTheBudgetLetsGoOfUnusedPictures) {
     auto held = Sprite::create("a.png");
     ASSERT_TRUE(Sprite::create("b.png"));  // held by nothing once made
     EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.bytes(), 0u) << "pictures not decoded yet hold nothing";
+    for (const char* name : {"a.png", "b.png"}) cache.getTextureForKey(name)->getImage();
     EXPECT_EQ(cache.bytes(), 2u * 8 * 8 * 4);
     ASSERT_TRUE(Sprite::create("c.png"));
     EXPECT_FALSE(cache.getTextureForKey("b.png"));
@@ -262,6 +267,144 @@ TEST_F(SheetTest, ASheetWithoutItsTextureLoadsNothing) {
     EXPECT_FALSE(director->getSpriteFrameCache().addSpriteFramesWithFile("sheet.plist"));
     EXPECT_EQ(director->getSpriteFrameCache().size(), 0u);
     EXPECT_TRUE(logged("sheet.pvr.ccz"));
+}
+
+// --- pictures decoded when first needed ---------------------------------------------------
+
+// Stands in front of the real decoder and counts its decodes.
+class CountingDecoder : public PictureDecoder {
+public:
+    std::optional<Image> decode(const std::string& bytes, std::string& error) const override {
+        ++decodes;
+        return real_->decode(bytes, error);
+    }
+    mutable int decodes = 0;
+
+private:
+    std::shared_ptr<const PictureDecoder> real_ = makeSdlPictureDecoder();
+};
+
+// Pixels no packer squeezes much, so a cut stream breaks off inside them.
+Image noise(int w, int h) {
+    Image img = Image::blank(w, h);
+    uint32_t state = 12345;
+    for (auto& byte : img.pixels) byte = uint8_t((state = state * 1103515245u + 12345u) >> 16);
+    return img;
+}
+
+class LazyPictureTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        director->setPictureDecoder(decoder);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir + name, std::ios::binary) << bytes;
+    }
+    int linesNaming(const std::string& name) const {
+        return int(std::count_if(logs.begin(), logs.end(),
+                                 [&](const std::string& l) { return l.find(name) != std::string::npos; }));
+    }
+    std::shared_ptr<CountingDecoder> decoder = std::make_shared<CountingDecoder>();
+};
+
+TEST_F(LazyPictureTest, PicturesFromFilesAreDecodedWhenFirstDrawnToTheSamePixels) {
+    auto& cache = director->getTextureCache();
+    picture("a.png", 7, 5, [](int x, int y) { return Color4B(uint8_t(x * 30), uint8_t(y * 50), 90, uint8_t(40 + x * y)); });
+    writeSheet();
+    auto sprite = Sprite::create("a.png");
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(director->getSpriteFrameCache().addSpriteFramesWithFile("sheet.plist"));
+    auto framed = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_TRUE(framed);
+    const Texture* file = sprite->getTexture();
+    const Texture* sheet = framed->getTexture();
+    EXPECT_EQ(file->getContentSize(), Size(7, 5));
+    EXPECT_EQ(sheet->getContentSize(), Size(32, 16));
+    EXPECT_FALSE(file->holdsPixels());
+    EXPECT_FALSE(sheet->holdsPixels());
+    EXPECT_EQ(decoder->decodes, 0);
+    EXPECT_EQ(cache.bytes(), 0u);
+
+    scene->addChild(sprite.get());
+    scene->addChild(framed.get());
+    render();
+    render();
+    EXPECT_EQ(decoder->decodes, 1) << "decoded once, when first drawn";
+    EXPECT_TRUE(file->holdsPixels());
+    EXPECT_TRUE(sheet->holdsPixels());
+    EXPECT_EQ(cache.bytes(), (7u * 5 + 32u * 16) * 4);
+
+    std::string error;
+    auto eager = makeSdlPictureDecoder()->decode(*director->getFileUtils().getDataFromFile("a.png"), error);
+    ASSERT_TRUE(eager) << error;
+    EXPECT_EQ(file->getImage().pixels, eager->pixels);
+    auto eagerSheet = decodePvrCcz(*director->getFileUtils().getDataFromFile("sheet.pvr.ccz"), error);
+    ASSERT_TRUE(eagerSheet) << error;
+    EXPECT_EQ(sheet->getImage().pixels, eagerSheet->pixels);
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(LazyPictureTest, AHeaderThatCannotBeReadOrDeclaresTooMuchIsRefusedAtLoad) {
+    std::string sheet = encodePvrCcz(quadrants(8, 8));
+    std::string otherSheet = sheet;
+    otherSheet[0] = 'X';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut.png", picturebytes::realPng(8, 8).substr(0, 20), "cut.png"},
+        {"huge.png", picturebytes::pngDeclaring(kMaxTextureSide + 1, 8), "picture too large"},
+        {"other.pvr.ccz", otherSheet, "not a CCZ container"},
+        {"wide.pvr.ccz", encodePvrCcz(Image::blank(kMaxTextureSide + 1, 1)), "implausible PVR texture size"},
+        {"cut.pvr.ccz", sheet.substr(0, 18), "damaged zlib stream"},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.bytes);
+        logs.clear();
+        EXPECT_FALSE(director->getTextureCache().addImage(c.name)) << c.name;
+        EXPECT_EQ(linesNaming(c.name), 1) << c.name;
+        EXPECT_TRUE(logged(c.says)) << c.name << " did not say " << c.says;
+    }
+    EXPECT_EQ(decoder->decodes, 1) << "only the PNG whose header libpng cannot read goes to the decoder";
+}
+
+TEST_F(LazyPictureTest, APictureWhoseBodyFailsWarnsOnceAndDrawsNothing) {
+    const std::string png = picturebytes::realPng(40, 30);
+    const std::string sheet = encodePvrCcz(noise(40, 30));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool removeAfterLoad;
+    };
+    const Case cases[] = {
+        {"cut.png", png.substr(0, png.size() - 20), false},
+        {"short.png", picturebytes::pngDeclaring(40, 30), false},
+        {"cut.pvr.ccz", sheet.substr(0, sheet.size() / 2), false},
+        {"gone.png", png, true},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.bytes);
+        logs.clear();
+        auto sprite = Sprite::create(c.name);
+        ASSERT_TRUE(sprite) << c.name << " has a sound header";
+        EXPECT_EQ(sprite->getContentSize(), Size(40, 30)) << c.name;
+        if (c.removeAfterLoad) std::filesystem::remove(dir + c.name);
+        sprite->setScale(4);
+        sprite->setPosition(320, 568);
+        scene->addChild(sprite.get());
+        for (int i = 0; i < 3; ++i) {
+            auto f = render();
+            EXPECT_TRUE(near(f.at(320, 568), kBlack)) << c.name << " draws nothing";
+        }
+        EXPECT_EQ(linesNaming(c.name), 1) << c.name << " warned once, not once a frame";
+        EXPECT_TRUE(logged("picture cannot be loaded: " + std::string(c.name))) << c.name;
+        EXPECT_FALSE(sprite->getTexture()->holdsPixels());
+        EXPECT_EQ(director->getTextureCache().bytes(), 0u) << c.name;
+        sprite->removeFromParent();
+    }
 }
 
 // --- sprites on screen -------------------------------------------------------------------

@@ -2,7 +2,10 @@
 // A picture in memory: straight (not premultiplied) RGBA, rows from the top. Renderers
 // upload it on first use and again whenever its pixels change. A picture that knows how to
 // load itself again may let go of its pixels once a renderer holds its copy; whoever asks
-// for them afterwards gets them loaded again, the same pixels.
+// for them afterwards gets them loaded again, the same pixels. A picture read from a file
+// starts with its size only and loads its pixels when they are first asked for. When that
+// load fails (a file whose body is damaged behind a sound header, or gone since), one
+// warning names the picture and it holds no pixels from then on: it draws as nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +23,12 @@ public:
     // Takes the pixels over. Null when there are none.
     static RefPtr<Texture> createWithImage(Image image);
     static RefPtr<Texture> createWithRgba(int width, int height, const uint8_t* pixels);
+    // How to load the pixels (again): a picture read from a file. Empty with the reason in
+    // `error` when they cannot be.
+    using Reload = std::function<std::optional<Image>(std::string& error)>;
+    // A picture of this size whose pixels are loaded on the first getImage(). Null when the
+    // size is empty or there is no way to load.
+    static RefPtr<Texture> createToLoad(int width, int height, Reload load);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }
@@ -32,10 +41,12 @@ public:
     uint64_t getVersion() const { return version_; }
 
     // How to load the same pixels again (a picture read from a file).
-    using Reload = std::function<std::optional<Image>()>;
     void setReload(Reload reload) { reload_ = std::move(reload); }
     bool canReleasePixels() const { return bool(reload_); }
     bool holdsPixels() const { return !image_.empty(); }
+    // Whether the pixels are in memory, here or as a renderer's copy: not so for a picture
+    // never asked for its pixels, or one that could not load them.
+    bool isLoaded() const { return holdsPixels() || handle_; }
     // Lets go of the pixels when they can be loaded again; size, version and the coverage
     // already worked out stay.
     void releasePixels() const;
@@ -82,6 +93,10 @@ private:
 
     mutable Image image_;
     mutable uint64_t pixelReads_ = 0;
+    // Set when loading failed once: it is not tried again, nor warned about again.
+    mutable bool unloadable_ = false;
+    // Whether it ever held pixels, for the warning: a first load or a load again.
+    mutable bool everLoaded_ = false;
     Reload reload_;
     int width_ = 0, height_ = 0;
     uint64_t version_ = 0;

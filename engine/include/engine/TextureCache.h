@@ -30,8 +30,10 @@ public:
     // the main thread.
     static PictureInfo probePicture(const std::string& bytes);
 
-    // The texture of a picture; null (and one log line naming it) when it is missing or
-    // cannot be read.
+    // The texture of a picture; null (and one log line naming it) when it is missing or its
+    // header cannot be read or declares more than kMaxTextureSide a side. A PNG or sheet is
+    // read only up to its size here: the pixels are decoded when first asked for. A file
+    // whose body then fails to decode logs one line naming it and draws as nothing.
     RefPtr<Texture> addImage(const std::string& name);
     // Registers a texture made in memory under a name. It stays until removed by name or by
     // removeUnusedTextures: nothing could load it again.
@@ -45,7 +47,8 @@ public:
     void releaseUnused();
     void removeAllTextures() { textures_.clear(); }
     size_t size() const { return textures_.size(); }
-    // Pixel bytes of the pictures held.
+    // Pixel bytes of the pictures whose pixels are in memory, their own or a renderer's
+    // copy; a picture not decoded yet counts nothing.
     size_t bytes() const;
     // Past this, loading a picture first lets go of the unused ones.
     void setByteBudget(size_t bytes) { budget_ = bytes; }

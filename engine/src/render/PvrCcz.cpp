@@ -20,9 +20,9 @@ void putBe32(std::string& s, uint32_t v) {
 void putLe32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
 }
-}  // namespace
 
-std::optional<Image> decodePvrCcz(const std::string& bytes, std::string& error) {
+// The payload length the container declares; none when the container is refused.
+std::optional<uint32_t> payloadLength(const std::string& bytes, std::string& error) {
     auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() < kCczHeader || std::memcmp(b, "CCZ!", 4) != 0) return error = "not a CCZ container", std::nullopt;
     if (be16(b + 4) != 0) return error = "unsupported CCZ compression " + std::to_string(be16(b + 4)), std::nullopt;
@@ -30,13 +30,15 @@ std::optional<Image> decodePvrCcz(const std::string& bytes, std::string& error) 
     // The largest texture we accept, with room for the header.
     const uint64_t limit = uint64_t(kMaxTextureSide) * kMaxTextureSide * 4 + kPvrHeader + 4096;
     if (length < kPvrHeader || length > limit) return error = "implausible CCZ payload length", std::nullopt;
+    return length;
+}
 
-    std::vector<uint8_t> payload(length);
-    uLongf outLen = length;
-    int rc = uncompress(payload.data(), &outLen, b + kCczHeader, uLong(bytes.size() - kCczHeader));
-    if (rc != Z_OK || outLen != length) return error = "damaged zlib stream in CCZ container", std::nullopt;
+struct PvrLayout {
+    uint32_t width = 0, height = 0, pixelsAt = 0;
+};
 
-    const uint8_t* h = payload.data();
+// What the PVR header at h says, checked against the payload length.
+std::optional<PvrLayout> readPvrHeader(const uint8_t* h, uint32_t length, std::string& error) {
     if (le32(h) != kPvrVersion3) return error = "not a version-3 PVR texture", std::nullopt;
     if (std::memcmp(h + 8, kRgba8888, 8) != 0) return error = "PVR pixel format is not RGBA8888", std::nullopt;
     uint32_t height = le32(h + 24), width = le32(h + 28), depth = le32(h + 32);
@@ -46,13 +48,47 @@ std::optional<Image> decodePvrCcz(const std::string& bytes, std::string& error) 
         return error = "implausible PVR texture size", std::nullopt;
     uint64_t need = kPvrHeader + uint64_t(metadata) + uint64_t(width) * height * 4;
     if (need > length) return error = "PVR texture is shorter than its header says", std::nullopt;
+    return PvrLayout{width, height, uint32_t(kPvrHeader + metadata)};
+}
+}  // namespace
 
+std::optional<Image> decodePvrCcz(const std::string& bytes, std::string& error) {
+    auto length = payloadLength(bytes, error);
+    if (!length) return std::nullopt;
+    std::vector<uint8_t> payload(*length);
+    uLongf outLen = *length;
+    auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    int rc = uncompress(payload.data(), &outLen, b + kCczHeader, uLong(bytes.size() - kCczHeader));
+    if (rc != Z_OK || outLen != *length) return error = "damaged zlib stream in CCZ container", std::nullopt;
+
+    auto layout = readPvrHeader(payload.data(), *length, error);
+    if (!layout) return std::nullopt;
     Image image;
-    image.width = int(width);
-    image.height = int(height);
-    const uint8_t* pixels = h + kPvrHeader + metadata;
-    image.pixels.assign(pixels, pixels + size_t(width) * height * 4);
+    image.width = int(layout->width);
+    image.height = int(layout->height);
+    const uint8_t* pixels = payload.data() + layout->pixelsAt;
+    image.pixels.assign(pixels, pixels + size_t(layout->width) * layout->height * 4);
     return image;
+}
+
+std::optional<PictureSize> readPvrCczSize(const std::string& bytes, std::string& error) {
+    auto length = payloadLength(bytes, error);
+    if (!length) return std::nullopt;
+    // Inflates the header only: the pixels behind it stay packed.
+    uint8_t header[kPvrHeader];
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return error = "zlib cannot start", std::nullopt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + kCczHeader));
+    z.avail_in = uInt(bytes.size() - kCczHeader);
+    z.next_out = header;
+    z.avail_out = uInt(kPvrHeader);
+    int rc = Z_OK;
+    while (rc == Z_OK && z.avail_out > 0) rc = inflate(&z, Z_SYNC_FLUSH);
+    inflateEnd(&z);
+    if (z.avail_out > 0) return error = "damaged zlib stream in CCZ container", std::nullopt;
+    auto layout = readPvrHeader(header, *length, error);
+    if (!layout) return std::nullopt;
+    return PictureSize{int(layout->width), int(layout->height)};
 }
 
 std::string encodePvrCcz(const Image& image) {

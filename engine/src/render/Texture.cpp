@@ -11,6 +11,8 @@ Texture::~Texture() { handle_.reset(); }
 bool Texture::adopt(Image image) {
     if (image.empty()) return false;
     image_ = std::move(image);
+    everLoaded_ = true;
+    unloadable_ = false;
     width_ = image_.width;
     height_ = image_.height;
     ++version_;
@@ -20,12 +22,19 @@ bool Texture::adopt(Image image) {
 
 const Image& Texture::getImage() const {
     ++pixelReads_;
-    if (image_.empty() && reload_ && width_ > 0) {
-        auto again = reload_();
-        if (again && again->width == width_ && again->height == height_ && !again->empty())
-            image_ = std::move(*again);
-        else
-            logWarning("picture cannot be loaded again: %s", path_.c_str());
+    if (image_.empty() && reload_ && !unloadable_ && width_ > 0) {
+        std::string error;
+        auto loaded = reload_(error);
+        if (loaded && (loaded->width != width_ || loaded->height != height_))
+            loaded.reset(), error = "its size changed";
+        if (loaded && !loaded->empty()) {
+            image_ = std::move(*loaded);
+            everLoaded_ = true;
+        } else {
+            unloadable_ = true;
+            logWarning(everLoaded_ ? "picture cannot be loaded again: %s (%s)" : "picture cannot be loaded: %s (%s)",
+                       path_.c_str(), error.empty() ? "no pixels" : error.c_str());
+        }
     }
     return image_;
 }
@@ -93,6 +102,17 @@ std::optional<Texture::Coverage> Texture::coverageOf(const PixelBox& r) const {
 RefPtr<Texture> Texture::createWithImage(Image image) {
     RefPtr<Texture> t(new Texture());
     if (!t->adopt(std::move(image))) return nullptr;
+    return t;
+}
+
+RefPtr<Texture> Texture::createToLoad(int width, int height, Reload load) {
+    if (width <= 0 || height <= 0 || !load) return nullptr;
+    RefPtr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    // The pixels when they come are this version's: nothing to upload again.
+    t->version_ = 1;
+    t->reload_ = std::move(load);
     return t;
 }
 

@@ -18,9 +18,11 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool isSheet(const std::string& name) { return endsWith(name, ".pvr.ccz"); }
+
 std::optional<Image> decode(const std::string& name, const std::string& bytes, std::string& error) {
     std::optional<Image> image;
-    if (endsWith(name, ".pvr.ccz")) {
+    if (isSheet(name)) {
         image = decodePvrCcz(bytes, error);
     } else if (const PictureDecoder* decoder = Director::getInstance()->getPictureDecoder()) {
         image = decoder->decode(bytes, error);
@@ -40,11 +42,46 @@ std::optional<Image> decode(const std::string& name, const std::string& bytes, s
     return image;
 }
 
-// The pixels of a picture file again, as addImage read them.
-std::optional<Image> reload(const std::string& name) {
+// The pixels of a picture file, read afresh.
+std::optional<Image> load(const std::string& name, std::string& error) {
     auto bytes = Director::getInstance()->getFileUtils().getDataFromFile(name);
+    if (!bytes) return error = "file not found", std::nullopt;
+    return decode(name, *bytes, error);
+}
+
+// The size a PNG declares, from the chunks before its pixels.
+std::optional<PictureSize> readPngSize(const std::string& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    // libpng frees the image itself when this fails.
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    PictureSize size{int(std::min<png_uint_32>(image.width, INT32_MAX)),
+                     int(std::min<png_uint_32>(image.height, INT32_MAX))};
+    png_image_free(&image);
+    return size;
+}
+
+// What a picture file's header says: the size, or why the file is refused. Neither for a file
+// whose header is not read here (another format, or a PNG libpng refuses): the decoder reads
+// it whole.
+struct Header {
+    std::optional<PictureSize> size;
     std::string error;
-    return bytes ? decode(name, *bytes, error) : std::nullopt;
+};
+Header readHeader(const std::string& name, const std::string& bytes) {
+    Header h;
+    if (isSheet(name)) {
+        h.size = readPvrCczSize(bytes, h.error);
+    } else if (!Director::getInstance()->getPictureDecoder()) {
+        h.error = "no picture decoder installed";
+    } else {
+        h.size = readPngSize(bytes);
+        if (h.size && (h.size->width > kMaxTextureSide || h.size->height > kMaxTextureSide)) {
+            h.size.reset();
+            h.error = "picture too large";
+        }
+    }
+    return h;
 }
 }  // namespace
 
@@ -88,16 +125,26 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name) {
         logWarning("picture not found: %s", name.c_str());
         return nullptr;
     }
-    std::string error;
-    auto image = decode(name, *bytes, error);
-    if (!image) {
-        logWarning("picture cannot be loaded: %s (%s)", name.c_str(), error.c_str());
+    // Pixels are decoded when first asked for; a file whose header tells the size need not be
+    // decoded now. The same file read the same way gives the same pixels.
+    Texture::Reload reload = [name](std::string& error) { return load(name, error); };
+    Header header = readHeader(name, *bytes);
+    RefPtr<Texture> texture;
+    if (header.size) {
+        texture = Texture::createToLoad(header.size->width, header.size->height, std::move(reload));
+    } else if (header.error.empty()) {
+        auto image = decode(name, *bytes, header.error);
+        if (image) {
+            texture = Texture::createWithImage(std::move(*image));
+            texture->setReload(std::move(reload));
+        }
+    }
+    if (!texture) {
+        logWarning("picture cannot be loaded: %s (%s)", name.c_str(),
+                   header.error.empty() ? "picture holds no pixels" : header.error.c_str());
         return nullptr;
     }
-    RefPtr<Texture> texture = Texture::createWithImage(std::move(*image));
     texture->setPath(name);
-    // The same file read the same way gives the same pixels.
-    texture->setReload([name] { return reload(name); });
     if (this->bytes() + pixelBytes(*texture) > budget_) releaseUnused();
     textures_[name] = {texture, false};
     return texture;
@@ -128,7 +175,8 @@ void TextureCache::releaseUnused() {
 
 size_t TextureCache::bytes() const {
     size_t total = 0;
-    for (const auto& [name, e] : textures_) total += pixelBytes(*e.texture);
+    for (const auto& [name, e] : textures_)
+        if (e.texture->isLoaded()) total += pixelBytes(*e.texture);
     return total;
 }
 
