@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,8 @@ public:
     bool ready() const { return fast_ && plain_; }
     engine::SdlRenderer& fast() { return *fast_; }
 
-    // With `keepAs`, a difference leaves both pictures as keepAs-fast.png and keepAs-plain.png.
+    // With `keepAs`, a difference leaves both pictures as keepAs-fast.png and keepAs-plain.png
+    // (a bare name: in the test output folder).
     PictureDifference compare(const std::string& keepAs = {}) {
         for (int i = 0; i < 3; ++i) draw(*fast_);
         draw(*plain_);
@@ -60,8 +62,11 @@ public:
             }
             d.meanChannel = sum / (double(a->w) * a->h * 3);
             if (d.pixels && !keepAs.empty()) {
-                IMG_SavePNG(a, (keepAs + "-fast.png").c_str());
-                IMG_SavePNG(b, (keepAs + "-plain.png").c_str());
+                // A bare name goes with the rest of what failing tests leave.
+                std::string keep = keepAs.front() == '/' ? keepAs : std::string(BEEFBOWL_TEST_OUTPUT) + "/" + keepAs;
+                std::filesystem::create_directories(std::filesystem::path(keep).parent_path());
+                IMG_SavePNG(a, (keep + "-fast.png").c_str());
+                IMG_SavePNG(b, (keep + "-plain.png").c_str());
             }
         }
         if (a) SDL_FreeSurface(a);
