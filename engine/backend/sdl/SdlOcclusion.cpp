@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "sdl/SdlRenderer.h"
 
@@ -130,19 +131,27 @@ void SdlRenderer::flush() {
         }
         if (!p.cover.empty()) covers.push_back(p.cover);
     }
-    for (Pending& p : pending_) {
+    // Where each picture is drawn for the last time in the frame, if its pixels go then.
+    std::unordered_map<const Texture*, size_t> lastUse;
+    if (pixelRelease_ == PixelRelease::AfterLastUse)
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (pending_[i].keep) lastUse[pending_[i].keep.get()] = i;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
         hiddenCount_ += p.hidden;
-        if (p.hidden) continue;
-        setClip(p.clip);
-        switch (p.kind) {
-            case Pending::Kind::Rect:
-                drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
-                break;
-            case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
-            case Pending::Kind::Triangles:
-                drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
-                break;
+        if (!p.hidden) {
+            setClip(p.clip);
+            switch (p.kind) {
+                case Pending::Kind::Rect:
+                    drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
+                    break;
+                case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
+                case Pending::Kind::Triangles:
+                    drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
+                    break;
+            }
         }
+        if (auto last = lastUse.find(p.keep.get()); last != lastUse.end() && last->second == i) letGo(p.keep.get());
     }
     pending_.clear();
     pendingVertices_.clear();
