@@ -79,12 +79,22 @@ bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, ReadRows& re
     return true;
 }
 
+// Pictures are converted and uploaded this many bytes at a time, so that a large sheet is not
+// held a third time while it goes up.
+constexpr size_t kUploadBandBytes = 256u << 10;
+
 bool upload(SDL_Texture* target, const Image& image) {
-    std::vector<uint8_t> converted(size_t(image.width) * image.height * 4);
-    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.pitch(),
-                          kPixelFormat, converted.data(), image.width * 4) != 0)
-        return false;
-    return SDL_UpdateTexture(target, nullptr, converted.data(), image.width * 4) == 0;
+    const int pitch = image.width * 4;
+    const int bandRows = std::max(1, int(kUploadBandBytes / size_t(pitch)));
+    std::vector<uint8_t> converted(size_t(pitch) * size_t(std::min(bandRows, image.height)));
+    for (int y = 0; y < image.height; y += bandRows) {
+        const SDL_Rect band{0, y, image.width, std::min(bandRows, image.height - y)};
+        if (SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_RGBA32, image.row(y), image.pitch(), kPixelFormat,
+                              converted.data(), pitch) != 0 ||
+            SDL_UpdateTexture(target, &band, converted.data(), pitch) != 0)
+            return false;
+    }
+    return true;
 }
 }  // namespace
 
