@@ -338,10 +338,22 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
 void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
     auto* t = static_cast<SDL_Texture*>(textureFor(q.texture));
     if (!t) return;
-    if (q.rotated && m.isAxisAligned()) {
+    if (turnedBack(m, q)) {
         drawTurnedFrame(t, m, q);
         return;
     }
+    SDL_Vertex v[4];
+    quadCorners(m, q, v);
+    BlendMode blend = q.blend;
+    if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
+}
+
+bool SdlRenderer::turnedBack(const AffineTransform& m, const TexturedQuad& q) { return q.rotated && m.isAxisAligned(); }
+
+void SdlRenderer::quadCorners(const AffineTransform& m, const TexturedQuad& q, SDL_Vertex* out) const {
     const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
     const Rect& s = q.source;
     // Texture point of a corner given as fractions of the picture (u right, v up).
@@ -358,16 +370,10 @@ void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
                              {r.getMinX(), r.getMinY()}};
     const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
     SDL_Color c = sdlColor(q.color);
-    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toPixels(m.apply(corners[i]));
-        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
+        out[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
     }
-    BlendMode blend = q.blend;
-    if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(t, sdlBlend(blend));
-    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
 }
 
 // The software renderer blits an axis-aligned quad by the bounds of its texture

@@ -99,18 +99,31 @@ private:
         bool hidden = false;
         std::vector<PixelRect> bands;  // a rectangle partly covered: what is left of it
     };
+    // What SDL's software renderer blits for an upright, unmirrored quad: the source pixels and
+    // where they land (its corners truncated). Empty for any other quad.
+    struct Blit {
+        PixelRect source, to;
+    };
+    static Blit blitOf(const Texture* texture, const SDL_Vertex* corners);
     bool defers() const { return fastPaths_ && software_; }
     void defer(Pending::Kind kind, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     void deferTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
     PixelRect pixelBounds(const AffineTransform& nodeToWorld, const Rect& rect) const;
     PixelRect opaqueCover(const Pending& p) const;
     void flush();
+    // Reads now what drawing `p` will need of its picture's pixels; true when the draw pass may
+    // need them again (a scaled copy not made yet).
+    bool readAhead(const Pending& p);
     // The frame's draws done, and with AfterLastUse the pixels of the pictures drawn let go of.
     void finishFrame();
     SDL_Rect designArea() const;
     void drawSolidRectNow(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color,
                           const std::vector<PixelRect>* bands);
     void drawQuadNow(const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    // A frame stored turned in its sheet, drawn upright: copied turned back.
+    static bool turnedBack(const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    // The four vertices SDL is sent: top-left, top-right, bottom-right, bottom-left on screen.
+    void quadCorners(const AffineTransform& nodeToWorld, const TexturedQuad& quad, SDL_Vertex* out) const;
     void drawTrianglesNow(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
     void applyClip();
     void setClip(const PixelRect& clip);
