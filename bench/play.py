@@ -3,7 +3,7 @@
 
   play.py start NAME CMD...            launch to window shown and to the first frame presented
                                        (the line "first frame shown" on stderr; under Xvfb),
-                                       median of 5
+                                       median of 5, and whether the game drew in software
   play.py start-headless WORK CMD...   launch to the first frame drawn and written by `shot`,
                                        median of 5
   play.py window SECONDS WORK CMD...   a windowed session of random taps and back keys
@@ -63,7 +63,7 @@ def window_env():
     return env
 
 def start(name, cmd):
-    shown, presented = [], []
+    shown, presented, software = [], [], False
     # The game says "first frame shown" in its debug log.
     env = dict(window_env(), BEEFBOWL_LOG="debug")
     for _ in range(5):
@@ -74,9 +74,10 @@ def start(name, cmd):
         if proc.first_frame_ms is None:
             raise SystemExit(f"{cmd[0]} never said first frame shown: {close(proc, wid)[-2000:]}")
         presented.append(proc.first_frame_ms)
-        close(proc, wid)
+        software = "drawn in software" in close(proc, wid)
         shown.append(ms)
-    print(json.dumps({"start_ms": statistics.median(shown), "first_frame_ms": statistics.median(presented)}))
+    print(json.dumps({"start_ms": statistics.median(shown), "first_frame_ms": statistics.median(presented),
+                      "drawn_in_software": software}))
 
 def start_headless(work, cmd):
     """The script draws one frame into a shot, then prints the tree: its first output marks the

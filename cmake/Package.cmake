@@ -1,6 +1,7 @@
 # A Debian package of what players get (the "game" component), installed under /usr:
 # `cpack -G DEB` in a build directory, or scripts/package. Its library dependencies are
-# worked out by dpkg-shlibdeps.
+# worked out by dpkg-shlibdeps, plus the two it cannot see because the game loads them only when
+# first needed: libcurl (the first fetch) and SDL_mixer (sound opened).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME beefbowl)
 set(CPACK_PACKAGE_VENDOR "Beef Bowl Days")
@@ -15,4 +16,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Beef Bowl Days developers <beefbowl@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsdl2-mixer-2.0-0")
 include(CPack)

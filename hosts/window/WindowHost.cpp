@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdio>
 #include <ctime>
+#include "DisplayProbe.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
 #include "sdl/SdlAudio.h"
@@ -18,6 +19,15 @@ constexpr const char* kTitle = "Beef Bowl Days";
 constexpr const char* kIconPicture = "loading/main_loading_don.png";
 
 bool isBackKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK; }
+
+// SDL's own choice, unless the display has no graphics card to offer (a renderer asked for by
+// SDL_RENDER_DRIVER is left to SDL).
+engine::SdlRenderer::WindowDrawing windowDrawing(SDL_Window* window) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((asked && *asked) || displayHasGraphicsCard(window)) return engine::SdlRenderer::WindowDrawing::Default;
+    engine::log("the display has no graphics card: the window is drawn in software");
+    return engine::SdlRenderer::WindowDrawing::Software;
+}
 }  // namespace
 
 WindowHost::WindowHost(engine::Application& app, Options options) : Host(app), options_(std::move(options)) {}
@@ -52,7 +62,7 @@ bool WindowHost::open() {
     }
     setIcon();
     std::string error;
-    renderer_ = engine::SdlRenderer::createForWindow(window_, error);
+    renderer_ = engine::SdlRenderer::createForWindow(window_, windowDrawing(window_), error);
     if (!renderer_) {
         engine::logError("%s", error.c_str());
         return false;

@@ -100,7 +100,7 @@ def window_to_headless(game, work, name, seconds, save_from=None):
     data, rec = os.path.join(work, name + "-data"), os.path.join(work, name + ".rec")
     if save_from:
         shutil.copytree(save_from, data)
-    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy", BEEFBOWL_RECORD=rec)
+    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy", BEEFBOWL_RECORD=rec, BEEFBOWL_LOG="debug")
     env.pop("SDL_RENDER_DRIVER", None)
     # Standard error to a file: a pipe nobody reads could fill and stall the game.
     with open(os.path.join(work, name + ".err"), "w") as err_file:
@@ -114,6 +114,9 @@ def window_to_headless(game, work, name, seconds, save_from=None):
         proc.wait(timeout=120)
     if proc.returncode != 0:
         fail(f"{name}: the window game ended with {proc.returncode}: {errors_of(proc)}")
+    # Xvfb renders nothing directly: OpenGL there is a software rasterizer the game does without.
+    if "the window is drawn in software" not in open(proc.err_path).read():
+        fail(f"{name}: the window on Xvfb was not drawn by the software renderer")
     text = open(rec).read()
     if not text.endswith("end\n"):
         fail(f"{name}: the window's recording has no end line: " + text[-300:])

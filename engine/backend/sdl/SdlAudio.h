@@ -1,6 +1,6 @@
 #pragma once
-// Sound through SDL_mixer. MP3 must be playable: create() fails, saying so, when the
-// installed SDL_mixer cannot decode it.
+// Sound through SDL_mixer, loaded by create(). MP3 must be playable: create() fails, saying so,
+// when SDL_mixer is missing or cannot decode it.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +11,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+
+struct MixerLibrary;
 
 class SdlAudio : public Audio {
 public:
@@ -38,7 +40,7 @@ public:
     float getBackgroundMusicVolume() const override { return musicVolume_; }
 
 private:
-    SdlAudio() = default;
+    explicit SdlAudio(const MixerLibrary& mix) : mix_(mix) {}
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Music* musicFor(const std::string& path);
 
@@ -49,7 +51,7 @@ private:
     std::map<unsigned, std::pair<int, Mix_Chunk*>> playing_;
     unsigned nextId_ = 0;
     float effectsVolume_ = 1, musicVolume_ = 1;
-    bool mixerOpen_ = false;
+    const MixerLibrary& mix_;
 };
 
 }  // namespace engine

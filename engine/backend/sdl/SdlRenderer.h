@@ -25,7 +25,10 @@ public:
     // A software renderer drawing into a surface of width x height pixels, one pixel a
     // design point.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string& error);
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, std::string& error);
+    // A window's renderer: SDL's choice (the graphics card where there is one), or its software
+    // renderer drawing straight into the window's shared memory, which needs no OpenGL at all.
+    enum class WindowDrawing { Default, Software };
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, WindowDrawing drawing, std::string& error);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

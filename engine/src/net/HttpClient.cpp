@@ -1,7 +1,5 @@
 #include "engine/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <deque>
 #include <iterator>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "CurlLibrary.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -19,12 +18,6 @@ namespace {
 // limit only starts when it does (curl counts from the moment a handle is added).
 constexpr std::size_t kMaxConnections = 6;
 constexpr int kIdlePollMs = 1000;
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    // Never cleaned up: a network thread left behind at exit may still be inside curl.
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isSafeHeaderLine(const std::string& line) {
     return !line.empty() && line.find_first_of("\r\n") == std::string::npos && line.find(':') != std::string::npos;
@@ -64,10 +57,12 @@ struct HttpClient::Shared {
         char errorText[CURL_ERROR_SIZE] = {};
         curl_slist* headers = nullptr;
         CURL* easy = nullptr;
+        const CurlLibrary* curl = nullptr;
 
+        explicit Active(const CurlLibrary* library) : curl(library) {}
         ~Active() {
-            if (easy) curl_easy_cleanup(easy);
-            curl_slist_free_all(headers);
+            if (easy) curl->easyCleanup(easy);
+            curl->slistFreeAll(headers);
         }
     };
 
@@ -79,7 +74,10 @@ struct HttpClient::Shared {
     // Cleared when the client goes; the network thread then delivers nothing.
     Scheduler* scheduler = nullptr;
     std::weak_ptr<HandlerMap> handlers;
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
+    // Why there is no network thread, when there is none.
+    std::string notRunning = "the network thread is not running";
 
     static void run(std::shared_ptr<Shared> self);
     static size_t onBody(char* data, size_t size, size_t count, void* user);
@@ -104,35 +102,36 @@ size_t HttpClient::Shared::onBody(char* data, size_t size, size_t count, void* u
 }
 
 std::unique_ptr<HttpClient::Shared::Active> HttpClient::Shared::start(Queued& queued) {
-    auto active = std::make_unique<Active>();
+    auto active = std::make_unique<Active>(curl);
     active->id = queued.id;
     active->url = queued.request.url;
     active->tag = queued.request.tag;
     active->checkBody = std::move(queued.request.checkBody);
     active->maxBody = queued.options.maxBodyBytes;
-    active->easy = curl_easy_init();
+    active->easy = curl->easyInit();
     if (!active->easy) return nullptr;
-    for (const auto& line : queued.request.headers) active->headers = curl_slist_append(active->headers, line.c_str());
+    for (const auto& line : queued.request.headers) active->headers = curl->slistAppend(active->headers, line.c_str());
 
     CURL* easy = active->easy;
     const Options& o = queued.options;
-    curl_easy_setopt(easy, CURLOPT_URL, active->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Shared::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
+    auto set = [this](CURL* handle, CURLoption option, auto value) { curl->easySetopt(handle, option, value); };
+    set(easy, CURLOPT_URL, active->url.c_str());
+    set(easy, CURLOPT_HTTPGET, 1L);
+    set(easy, CURLOPT_HTTPHEADER, active->headers);
+    set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(easy, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+    set(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
+    set(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    set(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+    set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+    set(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    set(easy, CURLOPT_NOSIGNAL, 1L);
+    set(easy, CURLOPT_WRITEFUNCTION, &Shared::onBody);
+    set(easy, CURLOPT_WRITEDATA, active.get());
+    set(easy, CURLOPT_ERRORBUFFER, active->errorText);
+    set(easy, CURLOPT_PRIVATE, active.get());
     return active;
 }
 
@@ -140,11 +139,11 @@ HttpResponse HttpClient::Shared::finish(Active& active, CURLcode code) {
     HttpResponse response;
     response.url = std::move(active.url);
     response.tag = std::move(active.tag);
-    curl_easy_getinfo(active.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    curl->easyGetinfo(active.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
     if (active.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "the body exceeds " + std::to_string(active.maxBody) + " bytes";
     } else if (code != CURLE_OK) {
-        response.error = curl_easy_strerror(code);
+        response.error = curl->easyStrerror(code);
         if (active.errorText[0]) response.error += std::string(": ") + active.errorText;
     } else if (response.statusCode < 200 || response.statusCode > 299) {
         response.error = "HTTP status " + std::to_string(response.statusCode);
@@ -160,6 +159,7 @@ HttpResponse HttpClient::Shared::finish(Active& active, CURLcode code) {
 }
 
 void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
+    const CurlLibrary* curl = self->curl;
     std::map<CURL*, std::unique_ptr<Active>> running;
     std::deque<Queued> waiting;
     for (;;) {
@@ -173,7 +173,7 @@ void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
             Queued queued = std::move(waiting.front());
             waiting.pop_front();
             auto active = self->start(queued);
-            if (!active || curl_multi_add_handle(self->multi, active->easy) != CURLM_OK) {
+            if (!active || curl->multiAddHandle(self->multi, active->easy) != CURLM_OK) {
                 HttpResponse failed;
                 failed.url = queued.request.url;
                 failed.tag = queued.request.tag;
@@ -186,14 +186,14 @@ void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
         }
 
         int stillRunning = 0;
-        curl_multi_perform(self->multi, &stillRunning);
+        curl->multiPerform(self->multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(self->multi, &left)) {
+        while (CURLMsg* message = curl->multiInfoRead(self->multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto it = running.find(message->easy_handle);
             if (it == running.end()) continue;
             CURLcode code = message->data.result;
-            curl_multi_remove_handle(self->multi, it->first);
+            curl->multiRemoveHandle(self->multi, it->first);
             std::unique_ptr<Active> done = std::move(it->second);
             running.erase(it);
             HttpResponse response = self->finish(*done, code);
@@ -201,10 +201,10 @@ void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
         }
         // A finished transfer makes room for a waiting one at once.
         if (waiting.empty() || running.size() >= kMaxConnections)
-            curl_multi_poll(self->multi, nullptr, 0, kIdlePollMs, nullptr);
+            curl->multiPoll(self->multi, nullptr, 0, kIdlePollMs, nullptr);
     }
 
-    for (auto& [easy, active] : running) curl_multi_remove_handle(self->multi, easy);
+    for (auto& [easy, active] : running) curl->multiRemoveHandle(self->multi, easy);
     running.clear();
     CURLM* multi = nullptr;
     {
@@ -215,7 +215,7 @@ void HttpClient::Shared::run(std::shared_ptr<Shared> self) {
         self->multi = nullptr;
     }
     self->workerFinished.notify_all();
-    curl_multi_cleanup(multi);
+    curl->multiCleanup(multi);
 }
 
 HttpClient::HttpClient(Scheduler& scheduler) : HttpClient(scheduler, Options{}) {}
@@ -225,14 +225,16 @@ HttpClient::HttpClient(Scheduler& scheduler, Options options)
       options_(options),
       handlers_(std::make_shared<HandlerMap>()),
       shared_(std::make_shared<Shared>()) {
-    initialiseCurlOnce();
     shared_->scheduler = &scheduler_;
     shared_->handlers = handlers_;
-    shared_->multi = curl_multi_init();
+    std::string error;
+    shared_->curl = CurlLibrary::get(error);
+    if (shared_->curl) shared_->multi = shared_->curl->multiInit();
     if (shared_->multi) {
-        curl_multi_setopt(shared_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(kMaxConnections));
+        shared_->curl->multiSetopt(shared_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(kMaxConnections));
         std::thread(&Shared::run, shared_).detach();
     } else {
+        if (!shared_->curl) shared_->notRunning = error;
         shared_->workerDone = true;
     }
 }
@@ -241,7 +243,7 @@ HttpClient::~HttpClient() {
     std::unique_lock<std::mutex> lock(shared_->mutex);
     shared_->stopping = true;
     shared_->scheduler = nullptr;
-    if (!shared_->workerDone) curl_multi_wakeup(shared_->multi);
+    if (!shared_->workerDone) shared_->curl->multiWakeup(shared_->multi);
     // A resolver stuck in the system may keep the thread a while; it owns only the
     // shared state, so it is left to finish on its own.
     shared_->workerFinished.wait_for(lock, options_.shutdownWait, [&] { return shared_->workerDone; });
@@ -266,12 +268,12 @@ void HttpClient::send(HttpRequest request, Handler handler) {
         HttpResponse failed;
         failed.url = request.url;
         failed.tag = request.tag;
-        failed.error = "the network thread is not running";
+        failed.error = shared_->notRunning;
         postResponse(scheduler_, handlers_, id, std::move(failed));
         return;
     }
     shared_->incoming.push_back({id, std::move(request), options_});
-    curl_multi_wakeup(shared_->multi);
+    shared_->curl->multiWakeup(shared_->multi);
 }
 
 }  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+// What the window's display offers for drawing.
+struct SDL_Window;
+
+// Whether the display draws through a graphics card. An X server without direct rendering (a
+// virtual frame buffer, a remote display) offers OpenGL only through Mesa's software
+// rasterizer, which costs some 60 MB of memory and 100 ms of start-up for frames that SDL's own
+// software renderer draws as fast; displays other than X are taken to have one.
+bool displayHasGraphicsCard(SDL_Window* window);
