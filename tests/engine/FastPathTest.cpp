@@ -202,7 +202,7 @@ TEST_F(FastPathTest, PicturesLetGoOfTheirPixelsAndLoadThemAgain) {
     ASSERT_TRUE(check.ready());
     soft->setScale(0.7f);
     renderer->releasePixels();
-    auto d = check.compare("released");
+    auto d = check.compare(dir + "released");
     EXPECT_LE(d.maxChannel, 4) << d.pixels << " pixels differ";
     EXPECT_EQ(file->getImage().pixels, original);
 }
