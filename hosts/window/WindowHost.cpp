@@ -67,13 +67,11 @@ bool WindowHost::open() {
         engine::logError("%s", error.c_str());
         return false;
     }
-    auto audio = engine::SdlAudio::create(error);
-    if (audio) {
-        director->setAudio(std::move(audio));
-    } else {
-        engine::logWarning("sound is off: %s", error.c_str());
-        director->setAudio(std::make_unique<engine::RecordingAudio>());
-    }
+    // The sound device opens once the first frame is shown (openSound); until then the game
+    // talks to a stand-in that remembers what it asked for.
+    auto standIn = std::make_unique<engine::RecordingAudio>();
+    soundStandIn_ = standIn.get();
+    director->setAudio(std::move(standIn));
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
     useView(engine::Size(float(ww), float(wh)));
@@ -156,6 +154,23 @@ void WindowHost::updateViewport() {
     float density = ww > 0 ? float(pw) / float(ww) : 1;
     engine::Vec2 origin = view->getViewportOrigin();
     renderer_->setViewport(view->getDesignResolutionSize(), view->getScale() * density, origin * density);
+}
+
+// Opening the device (PulseAudio's connection, SDL_mixer and its decoders loaded) takes longer
+// than drawing the first frame; the game's first requests are handed over from the stand-in.
+void WindowHost::openSound() {
+    auto* director = engine::Director::getInstance();
+    if (!soundStandIn_ || &director->getAudio() != soundStandIn_) return;
+    std::string error;
+    auto audio = engine::SdlAudio::create(error);
+    if (!audio) {
+        engine::logWarning("sound is off: %s", error.c_str());
+        soundStandIn_ = nullptr;
+        return;
+    }
+    soundStandIn_->handOverTo(*audio);
+    soundStandIn_ = nullptr;
+    director->setAudio(std::move(audio));
 }
 
 void WindowHost::foreground() {
@@ -283,7 +298,10 @@ int WindowHost::run() {
         else stepFrame(float(director->getClock().frameDelta()));
         if (director->isEnded()) break;
         drawFrame();
-        if (director->getTotalFrames() == 1) engine::log("first frame shown");
+        if (director->getTotalFrames() == 1) {
+            engine::log("first frame shown");
+            openSound();
+        }
         // Without vsync, wait out the rest of the frame.
         double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
         double left = director->getAnimationInterval() - spent;

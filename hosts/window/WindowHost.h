@@ -14,6 +14,7 @@
 struct SDL_Window;
 
 namespace engine {
+class RecordingAudio;
 class SdlRenderer;
 }
 
@@ -49,6 +50,7 @@ private:
     void drawFrame();
     void saveScreenshot();
     void updateViewport();
+    void openSound();
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -60,4 +62,6 @@ private:
     // by each measured frame step, so that a replay can give it the very same steps.
     engine::VirtualClock* recordingClock_ = nullptr;  // owned by the Director
     engine::SystemClock wall_;
+    // The game's sound until the device is opened; owned by the Director.
+    engine::RecordingAudio* soundStandIn_ = nullptr;
 };

@@ -43,6 +43,32 @@ TEST(RecordingAudioTest, ALongRunKeepsOnlyItsRecentEvents) {
     EXPECT_EQ(audio.events().back().path, "bgm_se/btn.mp3");
 }
 
+// What a window hands its real sound once the first frame is shown.
+TEST(RecordingAudioTest, HandsOverVolumesPreloadsAndTheMusicWhereItStands) {
+    struct Case {
+        bool paused, stopped;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        RecordingAudio standIn, real;
+        standIn.preloadEffect("voice/male01_1.mp3");
+        standIn.preloadBackgroundMusic("bgm_se/op.mp3");
+        standIn.setEffectsVolume(0.3f);
+        standIn.setBackgroundMusicVolume(0.6f);
+        standIn.playEffect("bgm_se/btn.mp3");
+        standIn.playBackgroundMusic("bgm_se/op.mp3", true);
+        if (c.paused) standIn.pauseBackgroundMusic();
+        if (c.stopped) standIn.stopBackgroundMusic();
+        standIn.handOverTo(real);
+        EXPECT_FLOAT_EQ(real.getEffectsVolume(), 0.3f);
+        EXPECT_FLOAT_EQ(real.getBackgroundMusicVolume(), 0.6f);
+        EXPECT_EQ(real.preloaded(), standIn.preloaded());
+        EXPECT_TRUE(real.effectsPlayed().empty()) << "an effect played before is over";
+        EXPECT_EQ(real.currentMusic(), c.stopped ? "" : "bgm_se/op.mp3");
+        EXPECT_EQ(real.isMusicLooping(), !c.stopped);
+        EXPECT_EQ(real.isBackgroundMusicPlaying(), !c.paused && !c.stopped);
+    }
+}
+
 TEST(RecordingAudioTest, IsTheDirectorsSoundUntilAHostInstallsOne) {
     Director::resetInstance();
     EXPECT_NE(dynamic_cast<RecordingAudio*>(&Director::getInstance()->getAudio()), nullptr);

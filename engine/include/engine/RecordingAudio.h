@@ -47,10 +47,16 @@ public:
     const std::vector<std::string>& preloaded() const { return preloaded_; }
     void clear() { events_.clear(); }
 
+    // Makes `real` sound as this one would now: the volumes, what was preloaded, the background
+    // music (paused if it is); effects already played are over. For a host that opens the sound
+    // device only once its first frame is shown.
+    void handOverTo(Audio& real) const;
+
 private:
     void record(AudioEvent event);
     std::vector<AudioEvent> events_;
     std::vector<std::string> preloaded_;
+    std::vector<std::string> preloadedMusic_;  // those of preloaded_ that are music
     std::string music_;
     bool loop_ = false, paused_ = false;
     unsigned nextEffect_ = 0;

@@ -22,6 +22,25 @@ public:
         return slot != nullptr;
     }
 
+    // The table of functions `fill` makes of a library (false, and why, when it cannot), made
+    // once for the whole run and the same for every caller after; null, with why in `error`,
+    // when it could not be made. Safe on any thread.
+    template <typename Table>
+    static const Table* tableOnce(bool (*fill)(Table&, std::string&), std::string& error) {
+        struct Made {
+            Table table{};
+            std::string error;
+            bool ok = false;
+        };
+        static const Made made = [fill] {
+            Made m;
+            m.ok = fill(m.table, m.error);
+            return m;
+        }();
+        if (!made.ok) error = made.error;
+        return made.ok ? &made.table : nullptr;
+    }
+
 private:
     SharedLibrary(void* handle, std::string soname) : handle_(handle), soname_(std::move(soname)) {}
     void* symbol(const char* name) const;

@@ -14,7 +14,10 @@ void RecordingAudio::record(AudioEvent event) {
     events_.push_back(std::move(event));
 }
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& path) { preloaded_.push_back(path); }
+void RecordingAudio::preloadBackgroundMusic(const std::string& path) {
+    preloaded_.push_back(path);
+    preloadedMusic_.push_back(path);
+}
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop) {
     record({AudioEvent::Kind::Music, path, loop});
@@ -49,6 +52,20 @@ void RecordingAudio::stopAllEffects() { record({AudioEvent::Kind::StopAllEffects
 void RecordingAudio::preloadEffect(const std::string& path) { preloaded_.push_back(path); }
 void RecordingAudio::setEffectsVolume(float v) { effectsVolume_ = clamp01(v); }
 void RecordingAudio::setBackgroundMusicVolume(float v) { musicVolume_ = clamp01(v); }
+
+void RecordingAudio::handOverTo(Audio& real) const {
+    real.setEffectsVolume(effectsVolume_);
+    real.setBackgroundMusicVolume(musicVolume_);
+    for (const auto& path : preloaded_) {
+        if (std::find(preloadedMusic_.begin(), preloadedMusic_.end(), path) != preloadedMusic_.end())
+            real.preloadBackgroundMusic(path);
+        else
+            real.preloadEffect(path);
+    }
+    if (music_.empty()) return;
+    real.playBackgroundMusic(music_, loop_);
+    if (paused_) real.pauseBackgroundMusic();
+}
 
 std::vector<std::string> RecordingAudio::effectsPlayed() const {
     std::vector<std::string> out;

@@ -7,54 +7,38 @@
 namespace engine {
 
 namespace {
-struct Loaded {
-    CurlLibrary library;
-    std::string error;
-    bool ok = false;
-};
-
-Loaded load() {
-    Loaded l;
+bool fill(CurlLibrary& c, std::string& error) {
     // The name the runtime package installs (the development link is not there for players).
-    std::optional<SharedLibrary> so = SharedLibrary::open("libcurl.so.4", l.error);
-    if (!so) return l;
-    CurlLibrary& c = l.library;
+    std::optional<SharedLibrary> so = SharedLibrary::open("libcurl.so.4", error);
+    if (!so) return false;
     decltype(&curl_global_init) globalInit = nullptr;
-    bool ok = so->find("curl_global_init", globalInit, l.error);
-    ok &= so->find("curl_easy_init", c.easyInit, l.error);
-    ok &= so->find("curl_easy_cleanup", c.easyCleanup, l.error);
-    ok &= so->find("curl_easy_setopt", c.easySetopt, l.error);
-    ok &= so->find("curl_easy_getinfo", c.easyGetinfo, l.error);
-    ok &= so->find("curl_easy_strerror", c.easyStrerror, l.error);
-    ok &= so->find("curl_slist_append", c.slistAppend, l.error);
-    ok &= so->find("curl_slist_free_all", c.slistFreeAll, l.error);
-    ok &= so->find("curl_multi_init", c.multiInit, l.error);
-    ok &= so->find("curl_multi_cleanup", c.multiCleanup, l.error);
-    ok &= so->find("curl_multi_setopt", c.multiSetopt, l.error);
-    ok &= so->find("curl_multi_add_handle", c.multiAddHandle, l.error);
-    ok &= so->find("curl_multi_remove_handle", c.multiRemoveHandle, l.error);
-    ok &= so->find("curl_multi_perform", c.multiPerform, l.error);
-    ok &= so->find("curl_multi_info_read", c.multiInfoRead, l.error);
-    ok &= so->find("curl_multi_poll", c.multiPoll, l.error);
-    ok &= so->find("curl_multi_wakeup", c.multiWakeup, l.error);
-    if (!ok) return l;
+    bool ok = so->find("curl_global_init", globalInit, error);
+    ok &= so->find("curl_easy_init", c.easyInit, error);
+    ok &= so->find("curl_easy_cleanup", c.easyCleanup, error);
+    ok &= so->find("curl_easy_setopt", c.easySetopt, error);
+    ok &= so->find("curl_easy_getinfo", c.easyGetinfo, error);
+    ok &= so->find("curl_easy_strerror", c.easyStrerror, error);
+    ok &= so->find("curl_slist_append", c.slistAppend, error);
+    ok &= so->find("curl_slist_free_all", c.slistFreeAll, error);
+    ok &= so->find("curl_multi_init", c.multiInit, error);
+    ok &= so->find("curl_multi_cleanup", c.multiCleanup, error);
+    ok &= so->find("curl_multi_setopt", c.multiSetopt, error);
+    ok &= so->find("curl_multi_add_handle", c.multiAddHandle, error);
+    ok &= so->find("curl_multi_remove_handle", c.multiRemoveHandle, error);
+    ok &= so->find("curl_multi_perform", c.multiPerform, error);
+    ok &= so->find("curl_multi_info_read", c.multiInfoRead, error);
+    ok &= so->find("curl_multi_poll", c.multiPoll, error);
+    ok &= so->find("curl_multi_wakeup", c.multiWakeup, error);
+    if (!ok) return false;
     // Never cleaned up, for the same reason the library stays loaded.
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        l.error = "libcurl failed to initialise";
-        return l;
+        error = "libcurl failed to initialise";
+        return false;
     }
-    l.ok = true;
-    return l;
+    return true;
 }
 }  // namespace
 
-const CurlLibrary* CurlLibrary::get(std::string& error) {
-    static const Loaded loaded = load();
-    if (!loaded.ok) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.library;
-}
+const CurlLibrary* CurlLibrary::get(std::string& error) { return SharedLibrary::tableOnce(&fill, error); }
 
 }  // namespace engine
