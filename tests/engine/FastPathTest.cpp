@@ -2,6 +2,7 @@
 // transparent margins, fully opaque ones, pictures at a steady scale, tinted, faded, added,
 // mirrored, reaching past the target and clipped by a scroll view.
 #include <cstring>
+#include <optional>
 
 #include "FastPathCheck.h"
 #include "RenderTestKit.h"
@@ -201,9 +202,101 @@ TEST_F(FastPathTest, PicturesLetGoOfTheirPixelsAndLoadThemAgain) {
     ASSERT_TRUE(check.ready());
     soft->setScale(0.7f);
     renderer->releasePixels();
-    auto d = check.compare("released");
+    auto d = check.compare(dir + "released");
     EXPECT_LE(d.maxChannel, 4) << d.pixels << " pixels differ";
     EXPECT_EQ(file->getImage().pixels, original);
+}
+
+// A renderer drawing a frame only now and then (the headless shot's) keeps nothing of a
+// picture that can load itself again but its own copy. A picture arriving without its pixels
+// or a copy (two parts of one sheet, one at a steady scale) is loaded once for all its draws
+// in a frame, its scaled copy included; a picture hidden under an opaque one lets go as well;
+// pixels made in memory stay. Every frame shows what an ordinary renderer shows.
+TEST_F(FastPathTest, ARendererDrawingNowAndThenLoadsEachPictureOnceAFrame) {
+    Image sheetPixels = Image::blank(256, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = sheetPixels.row(y) + x * 4;
+            const bool soft = x < 128;
+            p[0] = uint8_t(x), p[1] = uint8_t(2 * y), p[2] = 70;
+            // A diamond of soft edges in a transparent margin on the left; opaque on the right.
+            p[3] = !soft ? 255 : std::abs(x - 64) + std::abs(y - 64) > 60 ? 0 : uint8_t(std::min(255, 40 + 3 * y));
+        }
+    auto sheet = Texture::createWithImage(sheetPixels);
+    int loads = 0;
+    sheet->setReload([&loads, sheetPixels] {
+        ++loads;
+        return std::optional<Image>(sheetPixels);
+    });
+    sheet->releasePixels();
+    auto left = Sprite::createWithTexture(sheet.get(), Rect(0, 0, 128, 128));
+    left->setPosition(200.3f, 300.6f);
+    left->setScale(0.7f);
+    scene->addChild(left.get());
+    auto right = Sprite::createWithTexture(sheet.get(), Rect(128, 0, 128, 128));
+    right->setPosition(400, 700);
+    scene->addChild(right.get());
+    auto under = Sprite::create("soft.png");
+    under->setPosition(320, 568);
+    scene->addChild(under.get(), -1);
+    auto made = Texture::createWithRgba(2, 2, std::vector<uint8_t>(16, 200).data());
+    auto label = Sprite::createWithTexture(made.get());
+    label->setPosition(100, 100);
+    scene->addChild(label.get());
+
+    std::string error;
+    auto shot = SdlRenderer::createOffscreen(640, 1136, error);
+    auto other = SdlRenderer::createOffscreen(640, 1136, error);
+    ASSERT_TRUE(shot && other) << error;
+    shot->setPixelRelease(SdlRenderer::PixelRelease::AfterLastUse);
+    auto draw = [&](SdlRenderer& r) {
+        r.beginFrame();
+        director->drawScene(r);
+        return rendertest::Frame(r.readDesignArea(error));
+    };
+    // The steady scale is drawn from a scaled copy from the second frame on.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        loads = 0;
+        rendertest::Frame a = draw(*shot);
+        EXPECT_EQ(loads, 1);
+        EXPECT_FALSE(sheet->holdsPixels());
+        EXPECT_FALSE(under->getTexture()->holdsPixels());
+        EXPECT_TRUE(made->holdsPixels());
+        // The other renderer takes the picture's copy, then lets go of the pixels again.
+        rendertest::Frame b = draw(*other);
+        other->releasePixels();
+        ASSERT_TRUE(a.valid() && b.valid()) << error;
+        EXPECT_EQ(std::memcmp(a.surface()->pixels, b.surface()->pixels, size_t(a.surface()->pitch) * 1136), 0);
+    }
+    EXPECT_GT(shot->getScaledCopyBytes(), 0u);
+    EXPECT_EQ(shot->getHiddenCount(), 1u) << "the picture under the backdrop";
+}
+
+// A shot is written a band of rows at a time: the PNG holds the frame exactly.
+TEST_F(FastPathTest, AShotHoldsTheFrameAsDrawn) {
+    auto soft = Sprite::create("soft.png");
+    soft->setPosition(320.5f, 20);
+    scene->addChild(soft.get());
+    rendertest::Frame drawn = render();
+    std::string error;
+    ASSERT_TRUE(renderer->savePng(dir + "shot.png", error)) << error;
+    SDL_Surface* png = IMG_Load((dir + "shot.png").c_str());
+    ASSERT_TRUE(png) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(png);
+    ASSERT_TRUE(rgba);
+    ASSERT_EQ(rgba->w, drawn.width());
+    ASSERT_EQ(rgba->h, drawn.height());
+    int differing = 0;
+    for (int y = 0; y < rgba->h; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                                 static_cast<uint8_t*>(drawn.surface()->pixels) + size_t(y) * drawn.surface()->pitch,
+                                 size_t(rgba->w) * 4) != 0;
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(differing, 0) << "rows differ";
+    EXPECT_FALSE(renderer->savePng(dir + "no/such/folder/shot.png", error));
+    EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
 
 }  // namespace

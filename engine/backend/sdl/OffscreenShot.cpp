@@ -22,15 +22,15 @@ ShotHandler makeOffscreenShotHandler() {
         // The game sets its design size at launch: keep the target matching it.
         if (!target->renderer || target->width != w || target->height != h) {
             target->renderer = engine::SdlRenderer::createOffscreen(w, h, error);
+            // A frame every shot: pictures keep only the renderer's copy between them.
+            if (target->renderer) target->renderer->setPixelRelease(SdlRenderer::PixelRelease::AfterLastUse);
             target->width = w;
             target->height = h;
         }
         if (!target->renderer) return false;
         target->renderer->beginFrame();
         director->drawScene(*target->renderer);
-        const bool saved = target->renderer->savePng(path, error);
-        target->renderer->releasePixels();
-        return saved;
+        return target->renderer->savePng(path, error);
     };
 }
 

@@ -30,7 +30,7 @@ void ScaledCopies::beginFrame() {
 }
 
 SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h) {
-    Key key{texture, texture->getVersion(), source.x, source.y, source.w, source.h, w, h};
+    const Key key = keyOf(texture, source, w, h);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastFrame = frame_;
         lru_.splice(lru_.begin(), lru_, it->second.age);
@@ -52,6 +52,14 @@ SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, 
     entries_.emplace(key, Entry{RefPtr<Texture>(const_cast<Texture*>(texture)), copy, bytes, frame_, lru_.begin()});
     bytes_ += bytes;
     return copy;
+}
+
+ScaledCopies::Key ScaledCopies::keyOf(const Texture* texture, const SDL_Rect& source, int w, int h) {
+    return {texture, texture->getVersion(), source.x, source.y, source.w, source.h, w, h};
+}
+
+bool ScaledCopies::holds(const Texture* texture, const SDL_Rect& source, int w, int h) const {
+    return entries_.count(keyOf(texture, source, w, h)) != 0;
 }
 
 // Stretched the way SDL's software renderer stretches a picture that reaches past its target:

@@ -26,6 +26,8 @@ public:
     // `source` of the texture scaled to w x h pixels, as SDL's nearest-pixel stretch makes it;
     // null until the size is steady, or when it would not fit the budget.
     SDL_Texture* find(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h);
+    // Whether that copy is held already (find would give it).
+    bool holds(const Texture* texture, const SDL_Rect& source, int w, int h) const;
     void clear();
     size_t bytes() const { return bytes_; }
     size_t count() const { return entries_.size(); }
@@ -47,6 +49,7 @@ private:
         uint64_t lastFrame = 0;
         std::list<Key>::iterator age;
     };
+    static Key keyOf(const Texture* texture, const SDL_Rect& source, int w, int h);
     SDL_Texture* make(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h) const;
     void drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
 

@@ -34,23 +34,34 @@ void SdlRenderer::copy(SDL_Texture* t, const void* source, const void* destinati
     SDL_SetTextureAlphaMod(t, 255);
 }
 
-// Corners: top-left, top-right, bottom-right, bottom-left on screen. False leaves the quad
-// to the ordinary path, with `blend` the mode to send it with.
-bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_Vertex* v, BlendMode& blend) {
+SdlRenderer::Blit SdlRenderer::blitOf(const Texture* texture, const SDL_Vertex* v) {
     const SDL_FPoint a = v[0].position, b = v[2].position;
     const SDL_FPoint ua = v[0].tex_coord, ub = v[2].tex_coord;
     // Upright, unmirrored, uniformly coloured (one colour for the whole quad).
-    if (a.y != v[1].position.y || b.x != v[1].position.x || a.x != v[3].position.x || b.y != v[3].position.y) return false;
-    if (!(a.x < b.x && a.y < b.y && ua.x < ub.x && ua.y < ub.y)) return false;
-    const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
-    SDL_Rect s;
+    if (a.y != v[1].position.y || b.x != v[1].position.x || a.x != v[3].position.x || b.y != v[3].position.y) return {};
+    if (!(a.x < b.x && a.y < b.y && ua.x < ub.x && ua.y < ub.y)) return {};
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    Blit blit;
+    PixelRect& s = blit.source;
     s.x = int(ua.x * tw);
     s.y = int(ua.y * th);
     s.w = int(ub.x * tw - float(s.x));
     s.h = int(ub.y * th - float(s.y));
-    const SDL_FRect d{a.x, a.y, b.x - a.x, b.y - a.y};
-    const SDL_Rect to{int(d.x), int(d.y), int(d.w), int(d.h)};
-    if (s.w <= 0 || s.h <= 0 || to.w <= 0 || to.h <= 0) return false;
+    const PixelRect to{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
+    if (s.empty() || to.empty()) return {};
+    blit.to = to;
+    return blit;
+}
+
+// Corners: top-left, top-right, bottom-right, bottom-left on screen. False leaves the quad
+// to the ordinary path, with `blend` the mode to send it with.
+bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_Vertex* v, BlendMode& blend) {
+    const Blit blit = blitOf(q.texture, v);
+    if (blit.source.empty()) return false;
+    const SDL_Rect s{blit.source.x, blit.source.y, blit.source.w, blit.source.h};
+    const SDL_Rect to{blit.to.x, blit.to.y, blit.to.w, blit.to.h};
+    const SDL_FRect d{v[0].position.x, v[0].position.y, v[2].position.x - v[0].position.x,
+                      v[2].position.y - v[0].position.y};
     auto coverage = q.texture->coverageOf({s.x, s.y, s.w, s.h});
     if (!coverage) return false;
     const bool blends = q.blend != BlendMode::None;

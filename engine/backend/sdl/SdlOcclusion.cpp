@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "ScaledCopies.h"
 #include "sdl/SdlRenderer.h"
 
 namespace engine {
@@ -68,7 +71,6 @@ void SdlRenderer::defer(Pending::Kind kind, const AffineTransform& m, const Text
     p.keep = const_cast<Texture*>(q.texture);
     p.clip = clip_;
     p.reach = pixelBounds(m, q.rect);
-    p.cover = opaqueCover(p);
     pending_.push_back(std::move(p));
 }
 
@@ -113,40 +115,70 @@ bool rowsLeft(const PixelRect& area, const std::vector<PixelRect>& covers, std::
 }
 }  // namespace
 
+// With AfterLastUse, everything the frame needs of a picture's pixels is read while the
+// covers are worked out (back to front), and they are let go of at its earliest draw there,
+// unless drawing may make a scaled copy of it: then after its last draw. So a picture is
+// loaded at most once a frame, and pictures drawn far apart are not held together.
 void SdlRenderer::flush() {
     if (pending_.empty()) return;
+    const bool release = pixelRelease_ == PixelRelease::AfterLastUse;
+    std::unordered_map<const Texture*, size_t> firstUse, lastUse;
+    if (release) {
+        for (size_t i = pending_.size(); i-- > 0;)
+            if (const Texture* t = pending_[i].keep.get()) firstUse[t] = i;
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (const Texture* t = pending_[i].keep.get()) lastUse[t] = i;
+    }
     hiddenCount_ = 0;
     std::vector<PixelRect> covers;
-    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-        Pending& p = *it;
+    std::unordered_set<const Texture*> neededWhenDrawn;
+    for (size_t i = pending_.size(); i-- > 0;) {
+        Pending& p = pending_[i];
+        const Texture* t = p.keep.get();
         p.hidden = p.reach.empty() ||
                    std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(p.reach); });
-        if (p.hidden) continue;
-        if (p.kind == Pending::Kind::Rect && upright(p.transform)) {
-            if (rowsLeft(p.reach, covers, p.bands) && p.bands.empty()) {
-                p.hidden = true;
-                continue;
+        if (!p.hidden && p.kind == Pending::Kind::Rect && upright(p.transform))
+            p.hidden = rowsLeft(p.reach, covers, p.bands) && p.bands.empty();
+        if (!p.hidden) {
+            p.cover = opaqueCover(p);
+            if (!p.cover.empty()) covers.push_back(p.cover);
+            if (release && readAhead(p)) neededWhenDrawn.insert(t);
+        }
+        if (release && t && firstUse[t] == i && !neededWhenDrawn.count(t)) letGo(t);
+    }
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        hiddenCount_ += p.hidden;
+        if (!p.hidden) {
+            setClip(p.clip);
+            switch (p.kind) {
+                case Pending::Kind::Rect:
+                    drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
+                    break;
+                case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
+                case Pending::Kind::Triangles:
+                    drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
+                    break;
             }
         }
-        if (!p.cover.empty()) covers.push_back(p.cover);
-    }
-    for (Pending& p : pending_) {
-        hiddenCount_ += p.hidden;
-        if (p.hidden) continue;
-        setClip(p.clip);
-        switch (p.kind) {
-            case Pending::Kind::Rect:
-                drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
-                break;
-            case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
-            case Pending::Kind::Triangles:
-                drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
-                break;
-        }
+        if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
     }
     pending_.clear();
     pendingVertices_.clear();
     applyClip();
+}
+
+bool SdlRenderer::readAhead(const Pending& p) {
+    const Texture* t = p.keep.get();
+    if (!t || !textureFor(t) || p.kind != Pending::Kind::Quad || turnedBack(p.transform, p.quad)) return false;
+    SDL_Vertex corners[4];
+    quadCorners(p.transform, p.quad, corners);
+    const Blit blit = blitOf(t, corners);
+    if (blit.source.empty()) return false;
+    const PixelRect& s = blit.source;
+    t->coverageOf({s.x, s.y, s.w, s.h});
+    const bool scaled = blit.to.w != s.w || blit.to.h != s.h;
+    return scaled && !scaled_->holds(t, SDL_Rect{s.x, s.y, s.w, s.h}, blit.to.w, blit.to.h);
 }
 
 }  // namespace engine

@@ -44,7 +44,12 @@ struct SdlTextureHandle : Texture::Handle {
     }
 };
 
-bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, const uint8_t* rgb) {
+// Rows of a shot read and written this many at a time.
+constexpr int kPngBandRows = 64;
+
+// `readRows(y, n)` gives rows y to y + n - 1 as packed RGB, null when it cannot.
+template <class ReadRows>
+bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, ReadRows& readRows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -60,18 +65,36 @@ bool writeFastPng(FILE* out, png_uint_32 width, png_uint_32 height, const uint8_
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * width * 3);
+    for (png_uint_32 y = 0; y < height; y += kPngBandRows) {
+        const png_uint_32 rows = std::min<png_uint_32>(kPngBandRows, height - y);
+        const uint8_t* rgb = readRows(int(y), int(rows));
+        if (!rgb) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        for (png_uint_32 i = 0; i < rows; ++i) png_write_row(png, rgb + size_t(i) * width * 3);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
+// Pictures are converted and uploaded this many bytes at a time, so that a large sheet is not
+// held a third time while it goes up.
+constexpr size_t kUploadBandBytes = 256u << 10;
+
 bool upload(SDL_Texture* target, const Image& image) {
-    std::vector<uint8_t> converted(size_t(image.width) * image.height * 4);
-    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.pitch(),
-                          kPixelFormat, converted.data(), image.width * 4) != 0)
-        return false;
-    return SDL_UpdateTexture(target, nullptr, converted.data(), image.width * 4) == 0;
+    const int pitch = image.width * 4;
+    const int bandRows = std::max(1, int(kUploadBandBytes / size_t(pitch)));
+    std::vector<uint8_t> converted(size_t(pitch) * size_t(std::min(bandRows, image.height)));
+    for (int y = 0; y < image.height; y += bandRows) {
+        const SDL_Rect band{0, y, image.width, std::min(bandRows, image.height - y)};
+        if (SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_RGBA32, image.row(y), image.pitch(), kPixelFormat,
+                              converted.data(), pitch) != 0 ||
+            SDL_UpdateTexture(target, &band, converted.data(), pitch) != 0)
+            return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -150,9 +173,14 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 }
 
 void SdlRenderer::endFrame() {
-    flush();
+    finishFrame();
     if (!target_) SDL_RenderPresent(renderer_);
     releaseIdlePixels(kIdlePixelFrames);
+}
+
+void SdlRenderer::finishFrame() {
+    flush();
+    if (pixelRelease_ == PixelRelease::AfterLastUse) releaseIdlePixels(0);
 }
 
 void SdlRenderer::applyClip() {
@@ -234,18 +262,14 @@ void SdlRenderer::hold(const Texture* texture) {
 }
 
 void SdlRenderer::releaseIdlePixels(uint64_t idleFrames) {
-    bool released = false;
     for (auto it = held_.begin(); it != held_.end();) {
         Held& held = it->second;
         const Texture* t = held.texture.get();
-        if (t->getPixelReads() != held.reads) {
+        if (idleFrames && t->getPixelReads() != held.reads) {
             held.reads = t->getPixelReads();
             held.frame = frame_;
         } else if (frame_ - held.frame >= idleFrames || t->getReferenceCount() == 1) {
-            if (holdsCopyOf(t) && t->holdsPixels()) {
-                t->releasePixels();
-                released = true;
-            }
+            if (holdsCopyOf(t)) letGo(t);
             it = held_.erase(it);
             continue;
         }
@@ -253,8 +277,15 @@ void SdlRenderer::releaseIdlePixels(uint64_t idleFrames) {
     }
 #ifdef __GLIBC__
     // Pictures are large blocks the allocator keeps for reuse; hand them back to the system.
-    if (released) malloc_trim(0);
+    if (letGoSinceTrim_) malloc_trim(0);
 #endif
+    letGoSinceTrim_ = false;
+}
+
+void SdlRenderer::letGo(const Texture* texture) {
+    if (!texture->canReleasePixels() || !texture->holdsPixels()) return;
+    texture->releasePixels();
+    letGoSinceTrim_ = true;
 }
 
 void SdlRenderer::releasePixels() {
@@ -313,10 +344,22 @@ void SdlRenderer::drawQuad(const AffineTransform& m, const TexturedQuad& q) {
 void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
     auto* t = static_cast<SDL_Texture*>(textureFor(q.texture));
     if (!t) return;
-    if (q.rotated && m.isAxisAligned()) {
+    if (turnedBack(m, q)) {
         drawTurnedFrame(t, m, q);
         return;
     }
+    SDL_Vertex v[4];
+    quadCorners(m, q, v);
+    BlendMode blend = q.blend;
+    if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
+}
+
+bool SdlRenderer::turnedBack(const AffineTransform& m, const TexturedQuad& q) { return q.rotated && m.isAxisAligned(); }
+
+void SdlRenderer::quadCorners(const AffineTransform& m, const TexturedQuad& q, SDL_Vertex* out) const {
     const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
     const Rect& s = q.source;
     // Texture point of a corner given as fractions of the picture (u right, v up).
@@ -333,16 +376,10 @@ void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
                              {r.getMinX(), r.getMinY()}};
     const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
     SDL_Color c = sdlColor(q.color);
-    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toPixels(m.apply(corners[i]));
-        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
+        out[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, texAt(us[i], vs[i])};
     }
-    BlendMode blend = q.blend;
-    if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(t, sdlBlend(blend));
-    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
 }
 
 // The software renderer blits an axis-aligned quad by the bounds of its texture
@@ -393,10 +430,14 @@ void SdlRenderer::drawTrianglesNow(const Texture* texture, const Vertex* vertice
     SDL_RenderGeometry(renderer_, t, scratch_.data(), int(count), nullptr, 0);
 }
 
+SDL_Rect SdlRenderer::designArea() const {
+    return SDL_Rect{int(std::lround(origin_.x)), int(std::lround(origin_.y)), int(std::lround(design_.width * scale_)),
+                    int(std::lround(design_.height * scale_))};
+}
+
 SDL_Surface* SdlRenderer::readDesignArea(std::string& error) {
-    flush();
-    SDL_Rect area{int(std::lround(origin_.x)), int(std::lround(origin_.y)), int(std::lround(design_.width * scale_)),
-                  int(std::lround(design_.height * scale_))};
+    finishFrame();
+    const SDL_Rect area = designArea();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) {
         error = SDL_GetError();
@@ -416,25 +457,28 @@ SDL_Surface* SdlRenderer::readDesignArea(std::string& error) {
     return out;
 }
 
-// libpng at its fastest compression: a shot is looked at, not shipped.
+// libpng at its fastest compression: a shot is looked at, not shipped. The frame is read a
+// band of rows at a time, straight into the PNG's RGB, rather than copied whole twice.
 bool SdlRenderer::savePng(const std::string& path, std::string& error) {
-    SDL_Surface* s = readDesignArea(error);
-    if (!s) return false;
-    const int w = s->w, h = s->h;
-    std::vector<uint8_t> rgb(size_t(s->w) * s->h * 3);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) std::memcpy(&rgb[(size_t(y) * s->w + x) * 3], row + x * 4, 3);
-    }
-    SDL_FreeSurface(s);
+    finishFrame();
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect area = designArea();
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = writeFastPng(out, png_uint_32(w), png_uint_32(h), rgb.data());
+    std::vector<uint8_t> band(size_t(area.w) * 3 * kPngBandRows);
+    std::string readError;
+    auto readRows = [&](int y, int rows) -> const uint8_t* {
+        const SDL_Rect r{area.x, area.y + y, area.w, rows};
+        if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGB24, band.data(), area.w * 3) == 0) return band.data();
+        readError = std::string("cannot read the frame: ") + SDL_GetError();
+        return nullptr;
+    };
+    bool ok = writeFastPng(out, png_uint_32(area.w), png_uint_32(area.h), readRows);
     ok = std::fclose(out) == 0 && ok;
-    if (!ok) error = "cannot write " + path;
+    if (!ok) error = readError.empty() ? "cannot write " + path : readError;
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -63,9 +64,13 @@ public:
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
 
-    // A picture that can load its pixels again lets go of them once this renderer holds its
-    // copy and has not read them for a second of frames (endFrame sees to it). This does it
-    // now for every such picture drawn, for a renderer drawing a frame only now and then.
+    // When a picture that can load its pixels again lets go of them: once this renderer holds
+    // its copy and has not read them for a second of frames (a window), or as soon as the
+    // frame being drawn no longer needs them (a renderer drawing a frame only now and then,
+    // such as the headless shot's: its copies and the pixels would otherwise pile up).
+    enum class PixelRelease { WhenIdle, AfterLastUse };
+    void setPixelRelease(PixelRelease when) { pixelRelease_ = when; }
+    // Lets go now of the pixels of every such picture drawn.
     void releasePixels();
 
     void drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) override;
@@ -97,15 +102,31 @@ private:
         bool hidden = false;
         std::vector<PixelRect> bands;  // a rectangle partly covered: what is left of it
     };
+    // What SDL's software renderer blits for an upright, unmirrored quad: the source pixels and
+    // where they land (its corners truncated). Empty for any other quad.
+    struct Blit {
+        PixelRect source, to;
+    };
+    static Blit blitOf(const Texture* texture, const SDL_Vertex* corners);
     bool defers() const { return fastPaths_ && software_; }
     void defer(Pending::Kind kind, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     void deferTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
     PixelRect pixelBounds(const AffineTransform& nodeToWorld, const Rect& rect) const;
     PixelRect opaqueCover(const Pending& p) const;
     void flush();
+    // Reads now what drawing `p` will need of its picture's pixels; true when the draw pass may
+    // need them again (a scaled copy not made yet).
+    bool readAhead(const Pending& p);
+    // The frame's draws done, and with AfterLastUse the pixels of the pictures drawn let go of.
+    void finishFrame();
+    SDL_Rect designArea() const;
     void drawSolidRectNow(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color,
                           const std::vector<PixelRect>* bands);
     void drawQuadNow(const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    // A frame stored turned in its sheet, drawn upright: copied turned back.
+    static bool turnedBack(const AffineTransform& nodeToWorld, const TexturedQuad& quad);
+    // The four vertices SDL is sent: top-left, top-right, bottom-right, bottom-left on screen.
+    void quadCorners(const AffineTransform& nodeToWorld, const TexturedQuad& quad, SDL_Vertex* out) const;
     void drawTrianglesNow(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
     void applyClip();
     void setClip(const PixelRect& clip);
@@ -118,7 +139,9 @@ private:
         uint64_t reads = 0, frame = 0;
     };
     void hold(const Texture* texture);
+    // Idle for `idleFrames` frames; 0: every picture held, read lately or not.
     void releaseIdlePixels(uint64_t idleFrames);
+    void letGo(const Texture* texture);
     void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     bool drawQuadFast(SDL_Texture* texture, const TexturedQuad& quad, const SDL_Vertex* corners, BlendMode& blend);
     void copy(SDL_Texture* texture, const void* source, const void* destination, const Color4B& color, BlendMode blend);
@@ -143,6 +166,8 @@ private:
     bool fastPaths_ = true;
     std::unique_ptr<ScaledCopies> scaled_;
     std::unordered_map<const Texture*, Held> held_;
+    PixelRelease pixelRelease_ = PixelRelease::WhenIdle;
+    bool letGoSinceTrim_ = false;
     uint64_t frame_ = 0;
     // Lives as long as the SDL renderer; textures' uploaded copies check it.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
