@@ -7,7 +7,8 @@
   play.py start-headless WORK CMD...   launch to the first frame drawn and written by `shot`,
                                        median of 5
   play.py window SECONDS WORK CMD...   a windowed session of random taps and back keys
-  play.py headless SECONDS WORK CMD... the same play as a headless script, drawn every 10 s
+  play.py headless SECONDS WORK CMD... the same play as headless scripts, drawn every 10 s, the
+                                       game started again when the back key ended it
 
 Play is a fixed pseudo-random walk over the whole screen: it serves customers, opens every
 menu and leaves again by the back key, as a restless player would. Prints one JSON line.
@@ -125,22 +126,39 @@ def window(seconds, work, cmd):
     print(json.dumps({"peak_rss_mib": peak}))
 
 def headless(seconds, work, cmd):
+    """The walk in blocks of 10 s of game time, each ending in a numbered shot. The back key on
+    the title screen ends the game, as in the window: it is started again on the same data
+    folder from the block after the last shot written."""
+    blocks, block = [], []
+    for step in steps(seconds, 640, 1136):
+        block.append("key back\n" if step[0] == "back" else f"tap {step[1]:.0f} {step[2]:.0f}\n")
+        block.append("wait 0.2\n")
+        if len(block) == 100:
+            blocks.append(block)
+            block = []
+    if block:
+        blocks.append(block)
+    shot = lambda k: os.path.join(work, f"play-{k}.png")
     script = os.path.join(work, "play.txt")
-    with open(script, "w") as f:
-        elapsed = 0.0
-        for step in steps(seconds, 640, 1136):
-            f.write("key back\n" if step[0] == "back" else f"tap {step[1]:.0f} {step[2]:.0f}\n")
-            f.write("wait 0.2\n")
-            elapsed += 0.2
-            if int(elapsed * 5) % 50 == 0:
-                f.write(f"shot {os.path.join(work, 'play.png')}\n")
-        f.write("quit\n")
-    t0 = time.monotonic()
-    r = subprocess.run(["/usr/bin/time", "-v", *cmd, "--script", script], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, text=True)
-    if r.returncode != 0:
-        raise SystemExit(f"headless play failed: {r.stderr[-2000:]}")
-    print(json.dumps({"peak_rss_mib": peak_rss_mib(r.stderr), "wall_s": time.monotonic() - t0}))
+    peak, runs, first, t0 = 0.0, 0, 0, time.monotonic()
+    while first < len(blocks):
+        with open(script, "w") as f:
+            for k in range(first, len(blocks)):
+                f.writelines(blocks[k])
+                f.write(f"shot {shot(k)}\n")
+            f.write("quit\n")
+        r = subprocess.run(["/usr/bin/time", "-v", *cmd, "--script", script], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, text=True)
+        if r.returncode != 0:
+            raise SystemExit(f"headless play failed: {r.stderr[-2000:]}")
+        peak, runs = max(peak, peak_rss_mib(r.stderr)), runs + 1
+        done = [k for k in range(first, len(blocks)) if os.path.exists(shot(k))]
+        # A game ended inside a block plays it again in the next run; one that ended before
+        # its first shot skips that block rather than play it again.
+        first = (max(done) if done else first) + 1
+        for k in done:
+            os.remove(shot(k))
+    print(json.dumps({"peak_rss_mib": peak, "wall_s": time.monotonic() - t0, "runs": runs}))
 
 if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
