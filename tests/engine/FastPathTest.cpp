@@ -224,7 +224,7 @@ TEST_F(FastPathTest, ARendererDrawingNowAndThenLoadsEachPictureOnceAFrame) {
         }
     auto sheet = Texture::createWithImage(sheetPixels);
     int loads = 0;
-    sheet->setReload([&loads, sheetPixels] {
+    sheet->setReload([&loads, sheetPixels](std::string&) {
         ++loads;
         return std::optional<Image>(sheetPixels);
     });

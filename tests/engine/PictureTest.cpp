@@ -326,6 +326,9 @@ TEST_F(LazyPictureTest, PicturesFromFilesAreDecodedWhenFirstDrawnToTheSamePixels
     EXPECT_EQ(decoder->decodes, 0);
     EXPECT_EQ(cache.bytes(), 0u);
 
+    // Apart: a picture hidden under an opaque one is not read at all.
+    sprite->setPosition(100, 100);
+    framed->setPosition(300, 300);
     scene->addChild(sprite.get());
     scene->addChild(framed.get());
     render();
