@@ -123,12 +123,12 @@ void SdlRenderer::flush() {
     if (pending_.empty()) return;
     const bool release = pixelRelease_ == PixelRelease::AfterLastUse;
     std::unordered_map<const Texture*, size_t> firstUse, lastUse;
-    if (release) {
-        for (size_t i = pending_.size(); i-- > 0;)
-            if (const Texture* t = pending_[i].keep.get()) firstUse[t] = i;
+    if (release)
         for (size_t i = 0; i < pending_.size(); ++i)
-            if (const Texture* t = pending_[i].keep.get()) lastUse[t] = i;
-    }
+            if (const Texture* t = pending_[i].keep.get()) {
+                firstUse.try_emplace(t, i);
+                lastUse[t] = i;
+            }
     hiddenCount_ = 0;
     std::vector<PixelRect> covers;
     std::unordered_set<const Texture*> neededWhenDrawn;
