@@ -26,25 +26,41 @@ void speedLines(const Canvas& c, double cx, double cy, const Rgb& col) {
     }
 }
 
-// Where a story page puts its parts (from the top of the 640 x 1136 page). The bottom band
-// is dark: the white SKIP button and the tap hint stand on it, below the caption.
+// Where a story page puts its parts (from the top of the 640 x 1136 page). The bottom band is
+// the page's control bar: the game's white SKIP label stands on a plate at its top right
+// (the label's bottom right corner is 130 above the page's bottom right), the tap hint's pill
+// in its lower middle.
 namespace pageLayout {
 constexpr double dotsY = 50;
 constexpr double artTop = 80, artHeight = 700;
 constexpr double artShift = -30;  // the drawings were laid out for a frame 30 lower
-constexpr double captionTop = 796, captionHeight = 156;
-constexpr double bandTop = 960;
-constexpr double hintY = 988, hintWidth = 340, hintHeight = 44;
+constexpr double captionTop = 790, captionHeight = 150;
+constexpr double bandTop = 948;
+constexpr double skipLeft = 504, skipTop = 958, skipRight = 636, skipBottom = 1014;
+constexpr double skipArrowsX = 534;  // left of the word, which ends 18 short of the page's edge
+constexpr double hintY = 1066, hintWidth = 380, hintHeight = 60;
 }  // namespace pageLayout
 
-// Near black: the white SKIP with its thin black outline reads on it.
+// Dark planks: the white SKIP with its thin black outline reads on its plate, the cream pill
+// stands out.
 void bottomBand(const Canvas& c) {
+    using namespace pageLayout;
     cairo_t* cr = c.cr();
-    cairo_rectangle(cr, 0, pageLayout::bandTop, c.width(), c.height() - pageLayout::bandTop);
-    c.set(Rgb(34, 22, 16));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, pageLayout::bandTop, c.width(), 6);
+    woodPlanks(c, 0, bandTop, c.width(), c.height() - bandTop, 46, false, Rgb(72, 46, 30));
+    cairo_rectangle(cr, 0, bandTop, c.width(), 6);
     c.set(pal::woodDark);
+    cairo_fill(cr);
+    roundRect(cr, skipLeft, skipTop, skipRight - skipLeft, skipBottom - skipTop, (skipBottom - skipTop) / 2);
+    fillOutline(cr, Rgb(34, 22, 16), 3, pal::woodLight);
+    const double midY = (skipTop + skipBottom) / 2;
+    for (int i = 0; i < 2; ++i) {
+        const double x = skipArrowsX - 12 + i * 13;
+        cairo_move_to(cr, x, midY - 9);
+        cairo_line_to(cr, x + 11, midY);
+        cairo_line_to(cr, x, midY + 9);
+        cairo_close_path(cr);
+    }
+    c.set(pal::orange);
     cairo_fill(cr);
 }
 
@@ -265,14 +281,14 @@ void addStoryRecipes(Recipes& r) {
             "牛肉饭的日子\n打工第一天，开始！"};
         page(c, n, captions[n], art);
     });
-    // A whole page, transparent but for the pill on the page's dark bottom band.
+    // A whole page, transparent but for the pill on the page's control bar.
     r.add(R"(opening/op_touch\.png)", [](const Canvas& c, const Match&) {
         using namespace pageLayout;
         double w = c.width();
         roundRect(c.cr(), (w - hintWidth) / 2, hintY - hintHeight / 2, hintWidth, hintHeight, hintHeight / 2);
-        fillOutline(c.cr(), pal::cream, 3, pal::orange);
+        fillOutline(c.cr(), pal::cream, 4, pal::orange);
         TextStyle t;
-        t.size = 26;
+        t.size = 28;
         t.colour = pal::ink;
         c.text("点击画面继续 ▶", w / 2, hintY, t);
     });
