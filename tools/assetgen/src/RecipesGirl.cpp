@@ -35,6 +35,37 @@ void openForDepositPanel(const Canvas& c, double x0, double y0) {
     cairo_restore(cr);
 }
 
+// The intimacy gauge's frame stands centred at x 522 with its tube from row 56 to 206 and its
+// heart below; the fill runs from row 60 (100 %) to 184 (0 %). The caption ends at x 500 and
+// the percentage and the name end at x 600, from rows 160 and 210.
+constexpr double kGaugeX = 522, kGaugeFull = 60, kGaugeEmpty = 184;
+
+// A dark plate, hanging from the header, that holds the whole gauge in a groove, with the
+// white caption left of it and the percentage and the name right of it; marks at each quarter.
+void intimacyPlate(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    roundRect(cr, 434, 40, 198, 218, 16);
+    fillOutline(cr, kPlate, 3, pal::pinkLight);
+    roundRect(cr, kGaugeX - 24, 50, 48, 200, 24);
+    c.set(kPlate.darker(0.35));
+    cairo_fill(cr);
+    for (int q = 1; q <= 4; ++q) {
+        const double y = kGaugeEmpty - (kGaugeEmpty - kGaugeFull) * q / 4;
+        cairo_move_to(cr, kGaugeX + 26, y);
+        cairo_line_to(cr, kGaugeX + (q == 4 ? 40 : 34), y);
+    }
+    c.set(pal::pinkLight);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 15;
+    t.colour = pal::pinkLight;
+    t.align = Align::Left;
+    c.text("MAX", kGaugeX + 44, kGaugeFull, t);
+    heartPath(cr, 468, 104, 44);
+    fillOutline(cr, pal::pink, 2.5, pal::pinkLight);
+}
+
 // A dark balloon whose tail points up at `tailAt` (a fraction of the width).
 void upBalloon(const Canvas& c, double inset, double top, double radius, double line, double tailAt, double tailHalf) {
     cairo_t* cr = c.cr();
@@ -260,9 +291,7 @@ void addGirlRecipes(Recipes& r) {
             cairo_rectangle(cr, s == 0 ? 30 : 170, 60, 40, 175);
             fillOutline(cr, pal::pink, 3, pal::outline);
         }
-        // A dark plate behind the white intimacy caption, percentage and name (the gauge stands on it).
-        roundRect(cr, w - 206, 146, 198, 106, 16);
-        fillOutline(cr, kPlate, 3, pal::pinkLight);
+        intimacyPlate(c);
         cairo_rectangle(cr, 0, kFloorTop, w, h - kFloorTop);
         c.set(Rgb(150, 90, 105));
         cairo_fill(cr);
