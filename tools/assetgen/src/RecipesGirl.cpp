@@ -35,6 +35,10 @@ void openForDepositPanel(const Canvas& c, double x0, double y0) {
     cairo_restore(cr);
 }
 
+// The girl book's portrait card; its picture is taller, centred where the window puts it, and
+// the card keeps right of the name that ends 10 points into the picture.
+constexpr double kBookPortraitLeft = 20, kBookPortraitH = 380;
+
 // The intimacy gauge's frame stands centred at x 522 with its tube from row 56 to 206 and its
 // heart below; the fill runs from row 60 (100 %) to 184 (0 %). The caption ends at x 500 and
 // the percentage and the name end at x 600, from rows 160 and 210.
@@ -418,16 +422,40 @@ void addGirlRecipes(Recipes& r) {
         }
     });
     r.add(R"(girlbook/sp_girl_list_bg\.png)", [](const Canvas& c, const Match&) {
-        // Dark like the present window, so the white name reads on it.
+        // Dark like the present window, so the white name reads on it. In the frame's own
+        // points: the close button covers its top right corner, the name ends at x 340 from row
+        // 80, the two photos stand from row 295 in the left half, the portrait in the right half
+        // from row 70, the balloon from row 450 down.
+        cairo_t* cr = c.cr();
         panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kWindow, pal::pink, 6);
-        for (int i = 0; i < 6; ++i) {
-            heartPath(c.cr(), 40 + i * 104, 40, 22);
-            c.set(pal::pink, 0.6);
-            cairo_fill(c.cr());
+        // the name plate: 老婆档案 on its left, the name at its right end
+        roundRect(cr, 30, 66, 320, 58, 29);
+        fillOutline(cr, kPlate, 3, pal::pink);
+        heartPath(cr, 62, 96, 30);
+        fillOutline(cr, pal::pinkLight, 0, pal::pinkLight);
+        TextStyle t;
+        t.size = 20;
+        t.colour = pal::pinkLight;
+        t.align = Align::Left;
+        c.text("老婆档案", 84, 95, t);
+        // the album's heading over the photos
+        title(c, "回忆相册", 165, 236, 24, pal::pinkLight, kWindow);
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, 165 + side * 62, 236);
+            cairo_line_to(cr, 165 + side * 116, 236);
+        }
+        c.set(pal::pink, 0.8);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        for (int side = -1; side <= 1; side += 2) {
+            heartPath(cr, 165 + side * 128, 236, 16);
+            cairo_fill(cr);
         }
     });
     r.add(R"(girlbook/sp_girl_list_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
-        portrait(c, m.number(1), 4, 4, c.width() - 8, c.height() - 8, 0);
+        // Centred on the window's right half: the card fills it from below the close button
+        // down to the balloon's tail, and the picture's lower part stays transparent.
+        portrait(c, m.number(1), kBookPortraitLeft, 4, c.width() - kBookPortraitLeft - 4, kBookPortraitH, 0);
     });
     r.add(R"(girlbook/sp_girl_list_(\d\d)_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();
