@@ -366,9 +366,9 @@ void addStoryRecipes(Recipes& r) {
                     title(c, "×30", cx, y + 40, 36, pal::orange);
                     break;
                 case 6:
-                    for (int i = 0; i < 3; ++i) drawDish(c, 0, cx - 60 + i * 50, cy + 44 - i * 10, 80);
-                    badge(c, cx + 50, cy - 50, 34, pal::orange);
-                    title(c, "＋", cx + 50, cy - 52, 40);
+                    for (int i = 0; i < 3; ++i) drawDish(c, 0, cx - 110 + i * 80, cy + 36 - i * 12, 120);
+                    badge(c, cx + 130, cy - 30, 34, pal::orange);
+                    title(c, "＋", cx + 130, cy - 32, 40);
                     break;
                 case 7: {
                     cairo_rectangle(cr, cx - 120, y + 40, 240, h - 60);
