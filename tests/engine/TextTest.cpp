@@ -65,6 +65,7 @@ TEST(TextLayoutTest, PrefersBreaksThatReadWell) {
         {"洗盘子。每洗30个，就会", 8, {"洗盘子。", "每洗30个，就会"}},  // not "…每洗" / "30个…"
         {"开发第一道菜「牛肉饭」吧！", 10, {"开发第一道菜", "「牛肉饭」吧！"}},
         {"一二三四五六七八九十吧！", 10, {"一二三四五六七八九", "十吧！"}},
+        {"一定时间内大幅加快顾客的出现", 11, {"一定时间内大幅加快顾客", "的出现"}},  // three are no stray
         {"one two three four", 9, {"one two", "three", "four"}},
     };
     for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;

@@ -110,8 +110,11 @@ std::vector<Token> splitOverwide(const std::vector<Token>& tokens, int maxWidth,
 constexpr double kMidWordBreak = 1.0;
 // A line's unused room, squared and weighed so that a pause is worth leaving about half a line.
 constexpr double kSlackWeight = 4.0;
-// A last line narrower than this part of the width reads as a stray fragment ("吧！").
+// A last line of one or two characters, narrower than this part of the width, reads as a stray
+// fragment ("吧！"); a longer one is left alone, since pulling characters down to it would cut
+// the word before it.
 constexpr double kShortLastLine = 0.3;
+constexpr size_t kShortLastLineChars = 2;
 constexpr double kShortLastLinePenalty = 2.0;
 // Longer paragraphs are broken greedily: the search looks at every pair of break places.
 constexpr size_t kMaxSearchedTokens = 400;
@@ -156,7 +159,8 @@ std::vector<size_t> bestBreaks(const std::vector<Token>& tokens, int maxWidth, c
             if (to < n) {
                 const double slack = double(maxWidth - width) / maxWidth;
                 cost += kSlackWeight * slack * slack + breakCost(tokens[to - 1], tokens[to]);
-            } else if (from > 0 && width < kShortLastLine * maxWidth) {
+            } else if (from > 0 && width < kShortLastLine * maxWidth &&
+                       splitUtf8(line).size() <= kShortLastLineChars) {
                 cost += kShortLastLinePenalty;
             }
             if (best[to].better(best[from].lines + 1, cost)) best[to] = {best[from].lines + 1, cost, from};
