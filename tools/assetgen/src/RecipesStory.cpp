@@ -41,15 +41,10 @@ constexpr double skipArrowsX = 534;  // left of the word, which ends 18 short of
 constexpr double hintY = 1066, hintWidth = 380, hintHeight = 60;
 }  // namespace pageLayout
 
-// Dark planks: the white SKIP with its thin black outline reads on its plate, the cream pill
-// stands out.
-void bottomBand(const Canvas& c) {
+// The white SKIP with its thin black outline reads on its near-black plate, whatever is around.
+void skipPlate(const Canvas& c) {
     using namespace pageLayout;
     cairo_t* cr = c.cr();
-    woodPlanks(c, 0, bandTop, c.width(), c.height() - bandTop, 46, false, Rgb(72, 46, 30));
-    cairo_rectangle(cr, 0, bandTop, c.width(), 6);
-    c.set(pal::woodDark);
-    cairo_fill(cr);
     roundRect(cr, skipLeft, skipTop, skipRight - skipLeft, skipBottom - skipTop, (skipBottom - skipTop) / 2);
     fillOutline(cr, Rgb(34, 22, 16), 3, pal::woodLight);
     const double midY = (skipTop + skipBottom) / 2;
@@ -62,6 +57,17 @@ void bottomBand(const Canvas& c) {
     }
     c.set(pal::orange);
     cairo_fill(cr);
+}
+
+// Dark planks, on which the cream pill stands out.
+void bottomBand(const Canvas& c) {
+    using namespace pageLayout;
+    cairo_t* cr = c.cr();
+    woodPlanks(c, 0, bandTop, c.width(), c.height() - bandTop, 46, false, Rgb(72, 46, 30));
+    cairo_rectangle(cr, 0, bandTop, c.width(), 6);
+    c.set(pal::woodDark);
+    cairo_fill(cr);
+    skipPlate(c);
 }
 
 void page(const Canvas& c, int n, const std::string& caption, const std::function<void()>& art) {
@@ -112,7 +118,7 @@ void flashPage(const Canvas& c, const std::string& text, const Rgb& col) {
     t.outlineColour = pal::white;
     t.maxWidth = 520;
     c.text(text, c.width() / 2, c.height() / 2, t);
-    bottomBand(c);  // the flash pages keep the SKIP button's band too
+    skipPlate(c);  // a flash page shows no tap hint: its rays fill the page to the bottom
 }
 
 void room(const Canvas& c, const Rgb& wall) {
