@@ -24,7 +24,7 @@ TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
         {"short", 10, {"short"}},
         {"no limit at all here", 0, {"no limit at all here"}},
         {"two words", 5, {"two", "words"}},
-        {"大家最喜欢的优惠券", 4, {"大家最喜", "欢的优惠", "券"}},
+        {"大家最喜欢的优惠券", 4, {"大家最喜", "欢的优", "惠券"}},
         {"现在的所持数:3个", 6, {"现在的所持", "数:3个"}},  // the colon may not begin a line
         {" 一定时间内", 3, {" 一定", "时间内"}},  // a leading space stays
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word wider than the line
@@ -36,22 +36,53 @@ TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
 }
 
 // Chinese typesetting: closing punctuation never begins a line and opening punctuation never
-// ends one; the character before a closing mark moves down with it.
+// ends one; the character before a closing mark moves down with it, and a line ends at the
+// pause rather than one character later.
 TEST(TextLayoutTest, KeepsPunctuationWithItsCharacter) {
     const BreakCase cases[] = {
-        {"做出的个数很多。", 7, {"做出的个数很", "多。"}},
-        {"大家好。谢谢", 3, {"大家", "好。谢", "谢"}},
+        {"做出的个数很多。", 7, {"做出的个数", "很多。"}},
+        {"大家好。谢谢", 3, {"大家", "好。", "谢谢"}},
         {"一二三，四", 3, {"一二", "三，四"}},
         {"好累、好困", 2, {"好", "累、", "好困"}},
         {"真的吗？！好", 3, {"真的", "吗？！", "好"}},
         {"干劲没了……", 4, {"干劲没", "了……"}},
         {"一二三（四）", 4, {"一二三", "（四）"}},
-        {"他说：「好！」再见", 5, {"他说：", "「好！」再", "见"}},
+        {"他说：「好！」再见", 5, {"他说：", "「好！」", "再见"}},
         {"他说“好”", 3, {"他说", "“好”"}},
         {"《牛肉饭》开张", 4, {"《牛肉", "饭》开张"}},
         {"hello, world", 6, {"hello,", "world"}},
     };
     for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
+}
+
+// Among the ways with the fewest lines: a break at a pause rather than inside a run of
+// characters, a number with its measure word or unit, no stray fragment left on the last line.
+TEST(TextLayoutTest, PrefersBreaksThatReadWell) {
+    const BreakCase cases[] = {
+        {"点击左下的「菜单」打开菜单面板", 10, {"点击左下的「菜单」", "打开菜单面板"}},
+        {"每洗30个，就会有一位新顾客", 5, {"每洗", "30个，", "就会有一位", "新顾客"}},
+        {"金额10日元", 5, {"金额", "10日元"}},
+        {"洗盘子。每洗30个，就会", 8, {"洗盘子。", "每洗30个，就会"}},  // not "…每洗" / "30个…"
+        {"开发第一道菜「牛肉饭」吧！", 10, {"开发第一道菜", "「牛肉饭」吧！"}},
+        {"一二三四五六七八九十吧！", 10, {"一二三四五六七八九", "十吧！"}},
+        {"一定时间内大幅加快顾客的出现", 11, {"一定时间内大幅加快顾客", "的出现"}},  // three are no stray
+        {"one two three four", 9, {"one two", "three", "four"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
+}
+
+// A long paragraph is broken greedily, still by the punctuation rules.
+TEST(TextLayoutTest, LongParagraphsBreakGreedily) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "大家好。";
+    const auto lines = breakLines(text, 10, charCount);
+    ASSERT_EQ(lines.size(), 40u);
+    for (const auto& line : lines) {
+        EXPECT_LE(charCount(line), 10);
+        EXPECT_NE(splitUtf8(line).front(), "。");
+    }
+    const std::string digits(10000, '7');
+    EXPECT_EQ(breakLines(digits, 30, charCount).size(), 334u);
 }
 
 TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {

@@ -224,7 +224,8 @@ void miniGame(Stage& s, const GalleryWalk::Snap& snap) {
 
 void goal(Stage& s, const GalleryWalk::Snap& snap) {
     auto save = Stage::shopSave();
-    save["_salary"] = 3;
+    // Three salaries waiting, stored as the save keeps money: decimal text.
+    save["_salary"] = engine::ValueVector{"1200", "1200", "1500"};
     save["_goalNum"] = 49;
     s.launchScene(save, [] { return GameScreen::createScene<Game>(); });
     s.wait(1);

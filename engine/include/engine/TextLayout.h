@@ -1,7 +1,10 @@
 #pragma once
 // Line breaking for labels: at explicit newlines, between words of Latin text and between
 // any two characters of Chinese or Japanese text, except that closing punctuation (。，、！？）」
-// and the like) never begins a line and opening punctuation (（「 and the like) never ends one.
+// and the like) never begins a line, opening punctuation (（「 and the like) never ends one and
+// a number keeps the measure word or unit after it (30个, 10日元). Of the ways with the fewest
+// lines it takes the one that reads best: lines ending at a pause rather than inside a run of
+// characters, evenly filled, and no short fragment alone on the last line.
 #include <functional>
 #include <string>
 #include <vector>

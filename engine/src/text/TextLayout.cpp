@@ -38,31 +38,144 @@ bool opensText(uint32_t c) {
     return opening.find(char32_t(c)) != std::u32string::npos;
 }
 
+bool isDigit(uint32_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19); }
+
+bool isIdeograph(uint32_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF); }
+
+// Where a sentence pauses: a line may end here without cutting a word.
+bool pausesText(uint32_t c) {
+    static const std::u32string pausing = U"。，、．：；！？）］｝」』】〕〉》〗”’…～";
+    return pausing.find(char32_t(c)) != std::u32string::npos;
+}
+
+// Units of more than one character that follow a number.
+bool isTwoCharacterUnit(uint32_t first, uint32_t second) { return first == U'日' && second == U'元'; }
+
 struct Token {
     std::string text;
     bool space = false;
-    bool wide = false;  // ends in a character that breaks on either side
+    bool wide = false;   // ends in a character that breaks on either side
+    uint32_t first = 0;  // its first and last characters
+    uint32_t last = 0;
 };
 
 // Words, single wide characters and runs of spaces. Closing punctuation joins the token before
-// it and opening punctuation the token after it, so no break can fall next to either.
+// it and opening punctuation the token after it, so no break can fall next to either; a number
+// keeps the measure word or unit after it ("30个", "10日元").
 std::vector<Token> tokenize(const std::vector<std::string>& chars) {
     std::vector<Token> tokens;
     bool joinNext = false;  // the last token ends in opening punctuation
-    for (const auto& ch : chars) {
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const std::string& ch = chars[i];
         const uint32_t c = decode(ch);
         bool space = isSpace(ch);
         bool wide = !space && breaksAnywhere(c);
-        bool join = !space && !tokens.empty() && !tokens.back().space && (joinNext || closesText(c));
+        bool afterWord = !space && !tokens.empty() && !tokens.back().space;
+        bool measureWord = afterWord && isDigit(tokens.back().last) && isIdeograph(c);
+        bool join = afterWord && (joinNext || closesText(c) || measureWord);
         if (join || (!tokens.empty() && !wide && !tokens.back().wide && tokens.back().space == space)) {
             tokens.back().text += ch;
             tokens.back().wide = wide;
+            tokens.back().last = c;
         } else {
-            tokens.push_back({ch, space, wide});
+            tokens.push_back({ch, space, wide, c, c});
         }
-        joinNext = !space && opensText(c);
+        if (measureWord && i + 1 < chars.size() && isTwoCharacterUnit(c, decode(chars[i + 1]))) {
+            tokens.back().text += chars[++i];
+            tokens.back().last = decode(chars[i]);
+        }
+        joinNext = !space && opensText(tokens.back().last);
     }
     return tokens;
+}
+
+// A token wider than any line is cut into its characters, each a place to break.
+std::vector<Token> splitOverwide(const std::vector<Token>& tokens, int maxWidth, const TextMeasure& measure) {
+    std::vector<Token> out;
+    for (const Token& t : tokens) {
+        if (t.space || measure(t.text) <= maxWidth) {
+            out.push_back(t);
+            continue;
+        }
+        for (const auto& ch : splitUtf8(t.text)) {
+            const uint32_t c = decode(ch);
+            out.push_back({ch, false, true, c, c});
+        }
+    }
+    return out;
+}
+
+// How much a break between two tokens costs the reader: nothing at a space, after a pause or
+// before an opening mark; one unit anywhere else, which may cut a word or a phrase ("每洗|30个").
+constexpr double kMidWordBreak = 1.0;
+// A line's unused room, squared and weighed so that a pause is worth leaving about half a line.
+constexpr double kSlackWeight = 4.0;
+// A last line of one or two characters, narrower than this part of the width, reads as a stray
+// fragment ("吧！"); a longer one is left alone, since pulling characters down to it would cut
+// the word before it.
+constexpr double kShortLastLine = 0.3;
+constexpr size_t kShortLastLineChars = 2;
+constexpr double kShortLastLinePenalty = 2.0;
+// Longer paragraphs are broken greedily: the search looks at every pair of break places.
+constexpr size_t kMaxSearchedTokens = 400;
+
+double breakCost(const Token& before, const Token& after) {
+    if (before.space || after.space || pausesText(before.last) || opensText(after.first)) return 0;
+    return kMidWordBreak;
+}
+
+// The text of tokens [from, to) as one line: spaces at a break are dropped, a leading space of
+// the paragraph stays.
+std::string lineText(const std::vector<Token>& tokens, size_t from, size_t to) {
+    if (from > 0)
+        while (from < to && tokens[from].space) ++from;
+    while (to > from && tokens[to - 1].space) --to;
+    std::string line;
+    for (size_t k = from; k < to; ++k) line += tokens[k].text;
+    return line;
+}
+
+// The fewest lines, and among those the breaks that cost least: breaks at pauses rather than
+// inside words, lines filled evenly, no stray fragment on the last line.
+std::vector<size_t> bestBreaks(const std::vector<Token>& tokens, int maxWidth, const TextMeasure& measure) {
+    struct Way {
+        size_t lines = SIZE_MAX;
+        double cost = 0;
+        size_t from = 0;
+        // On a tie the later break wins: the earlier lines stay full.
+        bool better(size_t l, double c) const { return l < lines || (l == lines && c < cost + 1e-9); }
+    };
+    const size_t n = tokens.size();
+    std::vector<Way> best(n + 1);
+    best[0] = {0, 0, 0};
+    for (size_t from = 0; from < n; ++from) {
+        if (best[from].lines == SIZE_MAX) continue;
+        for (size_t to = from + 1; to <= n; ++to) {
+            const std::string line = lineText(tokens, from, to);
+            const int width = measure(line);
+            if (width > maxWidth && to > from + 1) break;
+            if (to < n && tokens[to].space) continue;  // the break comes after the spaces
+            double cost = best[from].cost;
+            if (to < n) {
+                const double slack = double(maxWidth - width) / maxWidth;
+                cost += kSlackWeight * slack * slack + breakCost(tokens[to - 1], tokens[to]);
+            } else if (from > 0 && width < kShortLastLine * maxWidth &&
+                       splitUtf8(line).size() <= kShortLastLineChars) {
+                cost += kShortLastLinePenalty;
+            }
+            if (best[to].better(best[from].lines + 1, cost)) best[to] = {best[from].lines + 1, cost, from};
+        }
+    }
+    std::vector<size_t> starts;
+    for (size_t at = n; at > 0; at = best[at].from) starts.insert(starts.begin(), best[at].from);
+    return starts;
+}
+
+std::vector<size_t> greedyBreaks(const std::vector<Token>& tokens, int maxWidth, const TextMeasure& measure) {
+    std::vector<size_t> starts{0};
+    for (size_t k = 1; k < tokens.size(); ++k)
+        if (!tokens[k].space && measure(lineText(tokens, starts.back(), k + 1)) > maxWidth) starts.push_back(k);
+    return starts;
 }
 
 void breakParagraph(const std::string& paragraph, int maxWidth, const TextMeasure& measure,
@@ -71,38 +184,11 @@ void breakParagraph(const std::string& paragraph, int maxWidth, const TextMeasur
         lines.push_back(paragraph);
         return;
     }
-    std::string line;
-    auto pushLine = [&] {
-        while (!line.empty() && isSpace(std::string(1, line.back()))) line.pop_back();
-        lines.push_back(line);
-        line.clear();
-    };
-    // Appends a token that fits, or one too wide for any line, character by character.
-    auto place = [&](const Token& t) {
-        if (t.space || measure(line + t.text) <= maxWidth) {
-            line += t.text;
-            return;
-        }
-        for (const auto& ch : splitUtf8(t.text)) {
-            if (!line.empty() && measure(line + ch) > maxWidth) pushLine();
-            line += ch;
-        }
-    };
-    const size_t before = lines.size();
-    bool atBreak = false;  // spaces right after a break are dropped
-    for (const Token& t : tokenize(splitUtf8(paragraph))) {
-        if (t.space && atBreak) continue;
-        atBreak = false;
-        if (!line.empty() && measure(line + t.text) > maxWidth) {
-            pushLine();
-            if (t.space) {
-                atBreak = true;
-                continue;
-            }
-        }
-        place(t);
-    }
-    if (!line.empty() || lines.size() == before) pushLine();
+    const std::vector<Token> tokens = splitOverwide(tokenize(splitUtf8(paragraph)), maxWidth, measure);
+    const std::vector<size_t> starts = tokens.size() <= kMaxSearchedTokens ? bestBreaks(tokens, maxWidth, measure)
+                                                                           : greedyBreaks(tokens, maxWidth, measure);
+    for (size_t k = 0; k < starts.size(); ++k)
+        lines.push_back(lineText(tokens, starts[k], k + 1 < starts.size() ? starts[k + 1] : tokens.size()));
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "engine/TextLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -34,7 +36,7 @@ Canvas::~Canvas() {
 void Canvas::set(const Rgb& c, double alpha) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
 
 namespace {
-PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+PangoLayout* unwrappedLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string(style.family);
     pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
@@ -42,10 +44,29 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& s
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     pango_layout_set_text(layout, utf8.c_str(), -1);
-    if (style.maxWidth > 0) {
-        pango_layout_set_width(layout, static_cast<int>(style.maxWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    }
+    return layout;
+}
+
+// Wrapped text is broken where the game's labels would break it, then laid out line by line.
+std::string brokenText(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+    auto measure = [&](const std::string& line) {
+        PangoLayout* layout = unwrappedLayout(cr, line, style);
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        g_object_unref(layout);
+        return w;
+    };
+    std::string out;
+    const auto lines = engine::breakLines(utf8, static_cast<int>(style.maxWidth), measure);
+    for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+    return out;
+}
+
+PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+    if (style.maxWidth <= 0) return unwrappedLayout(cr, utf8, style);
+    PangoLayout* layout = unwrappedLayout(cr, brokenText(cr, utf8, style), style);
+    pango_layout_set_width(layout, static_cast<int>(style.maxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     PangoAlignment a = style.align == Align::Left    ? PANGO_ALIGN_LEFT
                        : style.align == Align::Right ? PANGO_ALIGN_RIGHT
                                                      : PANGO_ALIGN_CENTER;

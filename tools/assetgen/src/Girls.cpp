@@ -86,8 +86,7 @@ void backHair(const Canvas& c, const GirlLook& l, const Geo& g, double h) {
     }
 }
 
-void fringe(const Canvas& c, const GirlLook& l, const Geo& g) {
-    cairo_t* cr = c.cr();
+void fringePath(cairo_t* cr, const Geo& g) {
     double r = g.r, cx = g.cx, cy = g.cy;
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, r * 1.08, M_PI * 0.98, M_PI * 2.02);
@@ -104,13 +103,23 @@ void fringe(const Canvas& c, const GirlLook& l, const Geo& g) {
         }
     }
     cairo_close_path(cr);
+}
+
+void fringe(const Canvas& c, const GirlLook& l, const Geo& g) {
+    cairo_t* cr = c.cr();
+    double r = g.r, cx = g.cx, cy = g.cy;
+    fringePath(cr, g);
     fillOutline(cr, l.hair, 3.5, pal::outline);
-    // shine
+    // The shine follows the crown inside the hair's outline and never leaves the hair.
+    cairo_save(cr);
+    fringePath(cr, g);
+    cairo_clip(cr);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx - r * 0.2, cy - r * 0.55, r * 0.55, M_PI * 1.15, M_PI * 1.6);
+    cairo_arc(cr, cx, cy, r * 0.86, M_PI * 1.2, M_PI * 1.45);
     c.set(pal::white, 0.4);
-    cairo_set_line_width(cr, r * 0.08);
+    cairo_set_line_width(cr, r * 0.09);
     cairo_stroke(cr);
+    cairo_restore(cr);
     if (l.ribbon) {
         double bx = cx + r * 0.75, by = cy - r * 0.85;
         for (int s = -1; s <= 1; s += 2) {

@@ -35,6 +35,41 @@ void openForDepositPanel(const Canvas& c, double x0, double y0) {
     cairo_restore(cr);
 }
 
+// The girl book's portrait card; its picture is taller, centred where the window puts it, and
+// the card keeps right of the name that ends 10 points into the picture.
+constexpr double kBookPortraitLeft = 20, kBookPortraitH = 380;
+
+// The intimacy gauge's frame stands centred at x 522 with its tube from row 56 to 206 and its
+// heart below; the fill runs from row 60 (100 %) to 184 (0 %). The caption ends at x 500 and
+// the percentage and the name end at x 600, from rows 160 and 210.
+constexpr double kGaugeX = 522, kGaugeFull = 60, kGaugeEmpty = 184;
+
+// A dark plate, hanging from the header, that holds the whole gauge in a groove, with the
+// white caption left of it and the percentage and the name right of it; marks at each quarter.
+void intimacyPlate(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    roundRect(cr, 434, 40, 198, 218, 16);
+    fillOutline(cr, kPlate, 3, pal::pinkLight);
+    roundRect(cr, kGaugeX - 24, 50, 48, 200, 24);
+    c.set(kPlate.darker(0.35));
+    cairo_fill(cr);
+    for (int q = 1; q <= 4; ++q) {
+        const double y = kGaugeEmpty - (kGaugeEmpty - kGaugeFull) * q / 4;
+        cairo_move_to(cr, kGaugeX + 26, y);
+        cairo_line_to(cr, kGaugeX + (q == 4 ? 40 : 34), y);
+    }
+    c.set(pal::pinkLight);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 15;
+    t.colour = pal::pinkLight;
+    t.align = Align::Left;
+    c.text("MAX", kGaugeX + 44, kGaugeFull, t);
+    heartPath(cr, 468, 104, 44);
+    fillOutline(cr, pal::pink, 2.5, pal::pinkLight);
+}
+
 // A dark balloon whose tail points up at `tailAt` (a fraction of the width).
 void upBalloon(const Canvas& c, double inset, double top, double radius, double line, double tailAt, double tailHalf) {
     cairo_t* cr = c.cr();
@@ -260,9 +295,7 @@ void addGirlRecipes(Recipes& r) {
             cairo_rectangle(cr, s == 0 ? 30 : 170, 60, 40, 175);
             fillOutline(cr, pal::pink, 3, pal::outline);
         }
-        // A dark plate behind the white intimacy caption, percentage and name (the gauge stands on it).
-        roundRect(cr, w - 206, 146, 198, 106, 16);
-        fillOutline(cr, kPlate, 3, pal::pinkLight);
+        intimacyPlate(c);
         cairo_rectangle(cr, 0, kFloorTop, w, h - kFloorTop);
         c.set(Rgb(150, 90, 105));
         cairo_fill(cr);
@@ -389,16 +422,40 @@ void addGirlRecipes(Recipes& r) {
         }
     });
     r.add(R"(girlbook/sp_girl_list_bg\.png)", [](const Canvas& c, const Match&) {
-        // Dark like the present window, so the white name reads on it.
+        // Dark like the present window, so the white name reads on it. In the frame's own
+        // points: the close button covers its top right corner, the name ends at x 340 from row
+        // 80, the two photos stand from row 295 in the left half, the portrait in the right half
+        // from row 70, the balloon from row 450 down.
+        cairo_t* cr = c.cr();
         panel(c, 4, 4, c.width() - 8, c.height() - 8, 30, kWindow, pal::pink, 6);
-        for (int i = 0; i < 6; ++i) {
-            heartPath(c.cr(), 40 + i * 104, 40, 22);
-            c.set(pal::pink, 0.6);
-            cairo_fill(c.cr());
+        // the name plate: 老婆档案 on its left, the name at its right end
+        roundRect(cr, 30, 66, 320, 58, 29);
+        fillOutline(cr, kPlate, 3, pal::pink);
+        heartPath(cr, 62, 96, 30);
+        fillOutline(cr, pal::pinkLight, 0, pal::pinkLight);
+        TextStyle t;
+        t.size = 20;
+        t.colour = pal::pinkLight;
+        t.align = Align::Left;
+        c.text("老婆档案", 84, 95, t);
+        // the album's heading over the photos
+        title(c, "回忆相册", 165, 236, 24, pal::pinkLight, kWindow);
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, 165 + side * 62, 236);
+            cairo_line_to(cr, 165 + side * 116, 236);
+        }
+        c.set(pal::pink, 0.8);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        for (int side = -1; side <= 1; side += 2) {
+            heartPath(cr, 165 + side * 128, 236, 16);
+            cairo_fill(cr);
         }
     });
     r.add(R"(girlbook/sp_girl_list_(\d\d)\.png)", [](const Canvas& c, const Match& m) {
-        portrait(c, m.number(1), 4, 4, c.width() - 8, c.height() - 8, 0);
+        // Centred on the window's right half: the card fills it from below the close button
+        // down to the balloon's tail, and the picture's lower part stays transparent.
+        portrait(c, m.number(1), kBookPortraitLeft, 4, c.width() - kBookPortraitLeft - 4, kBookPortraitH, 0);
     });
     r.add(R"(girlbook/sp_girl_list_(\d\d)_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         cairo_t* cr = c.cr();

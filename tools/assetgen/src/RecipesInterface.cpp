@@ -538,7 +538,13 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_close_path(cr);
         fillOutline(cr, pal::orange, 5, pal::outline);
         for (int i = 0; i < 10; ++i) sparkle(c, 30 + i * 66, i % 2 ? 40 : h - 40, 12, pal::yellow);
-        for (int i = 0; i < 5; ++i) coin(c, 60 + i * 130, h / 2 + (i % 2 ? 30 : -30), 20);
+        // The words meet the strip in its middle (main_norma_in_txt, 520 wide, title and
+        // subtitle within x 140-500): the coins pile up at the two ends, clear of them.
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 3; ++i) {
+                const double x = side ? w - 52 - (i % 2) * 34 : 52 + (i % 2) * 34;
+                coin(c, x, h / 2 - 40 + i * 40, 20);
+            }
     });
     r.add(R"(main/main_norma_in_txt\.png)", [](const Canvas& c, const Match&) {
         title(c, "目标达成！", c.width() / 2, c.height() * 0.42, c.height() * 0.5, pal::yellow, pal::redDark);

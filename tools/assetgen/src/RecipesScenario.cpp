@@ -79,9 +79,15 @@ void thoughtShape(cairo_t* cr, double w, double h, bool tailRight) {
     ellipse(cr, tx + (tailRight ? 16 : -16), h - 4, 4, 3);
 }
 
+// The player puts an emotion mark's picture 100 left of and 60 above the middle, under the skip
+// button's right end; the mark itself is drawn 85 further right and 38 higher, beside the head
+// of the character standing right of the middle (and above the lower balloon when none stands).
+constexpr double kMarkSize = 90, kMarkRight = 85, kMarkUp = 38;
+
+// One mark, drawn in a square 110 wide at the origin.
 void emotionMark(const Canvas& c, const std::string& k) {
     cairo_t* cr = c.cr();
-    double w = c.width(), cx = w / 2;
+    const double w = 110, cx = w / 2;
     if (k == "anger") {
         for (int i = 0; i < 4; ++i) {
             cairo_save(cr);
@@ -237,7 +243,14 @@ void addScenarioRecipes(Recipes& r) {
         headEllipse(p, kCharaBox[0], kCharaBox[1], kCharaBox[2], kCharaBox[3], cx, cy, rx, ry);
         c.keepEllipse(cx, cy + ry * 0.05, rx * 0.97, ry * 0.85);
     });
-    r.add(R"(claim/emotion_(\w+)\.png)", [](const Canvas& c, const Match& m) { emotionMark(c, m.text(1)); });
+    r.add(R"(claim/emotion_(\w+)\.png)", [](const Canvas& c, const Match& m) {
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, c.width() / 2 + kMarkRight - kMarkSize / 2, c.height() / 2 - kMarkUp - kMarkSize / 2);
+        cairo_scale(cr, kMarkSize / 110, kMarkSize / 110);
+        emotionMark(c, m.text(1));
+        cairo_restore(cr);
+    });
     r.add(R"(claim/balloon_(r|l)_(\d)\.png)", [](const Canvas& c, const Match& m) {
         bool upper = m.text(1) == "r";
         int kind = m.number(2);

@@ -26,26 +26,48 @@ void speedLines(const Canvas& c, double cx, double cy, const Rgb& col) {
     }
 }
 
-// Where a story page puts its parts (from the top of the 640 x 1136 page). The bottom band
-// is dark: the white SKIP button and the tap hint stand on it, below the caption.
+// Where a story page puts its parts (from the top of the 640 x 1136 page). The bottom band is
+// the page's control bar: the game's white SKIP label stands on a plate at its top right
+// (the label's bottom right corner is 130 above the page's bottom right), the tap hint's pill
+// in its lower middle.
 namespace pageLayout {
 constexpr double dotsY = 50;
 constexpr double artTop = 80, artHeight = 700;
 constexpr double artShift = -30;  // the drawings were laid out for a frame 30 lower
-constexpr double captionTop = 796, captionHeight = 156;
-constexpr double bandTop = 960;
-constexpr double hintY = 988, hintWidth = 340, hintHeight = 44;
+constexpr double captionTop = 790, captionHeight = 150;
+constexpr double bandTop = 948;
+constexpr double skipLeft = 504, skipTop = 958, skipRight = 636, skipBottom = 1014;
+constexpr double skipArrowsX = 534;  // left of the word, which ends 18 short of the page's edge
+constexpr double hintY = 1066, hintWidth = 380, hintHeight = 60;
 }  // namespace pageLayout
 
-// Near black: the white SKIP with its thin black outline reads on it.
-void bottomBand(const Canvas& c) {
+// The white SKIP with its thin black outline reads on its near-black plate, whatever is around.
+void skipPlate(const Canvas& c) {
+    using namespace pageLayout;
     cairo_t* cr = c.cr();
-    cairo_rectangle(cr, 0, pageLayout::bandTop, c.width(), c.height() - pageLayout::bandTop);
-    c.set(Rgb(34, 22, 16));
+    roundRect(cr, skipLeft, skipTop, skipRight - skipLeft, skipBottom - skipTop, (skipBottom - skipTop) / 2);
+    fillOutline(cr, Rgb(34, 22, 16), 3, pal::woodLight);
+    const double midY = (skipTop + skipBottom) / 2;
+    for (int i = 0; i < 2; ++i) {
+        const double x = skipArrowsX - 12 + i * 13;
+        cairo_move_to(cr, x, midY - 9);
+        cairo_line_to(cr, x + 11, midY);
+        cairo_line_to(cr, x, midY + 9);
+        cairo_close_path(cr);
+    }
+    c.set(pal::orange);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, pageLayout::bandTop, c.width(), 6);
+}
+
+// Dark planks, on which the cream pill stands out.
+void bottomBand(const Canvas& c) {
+    using namespace pageLayout;
+    cairo_t* cr = c.cr();
+    woodPlanks(c, 0, bandTop, c.width(), c.height() - bandTop, 46, false, Rgb(72, 46, 30));
+    cairo_rectangle(cr, 0, bandTop, c.width(), 6);
     c.set(pal::woodDark);
     cairo_fill(cr);
+    skipPlate(c);
 }
 
 void page(const Canvas& c, int n, const std::string& caption, const std::function<void()>& art) {
@@ -96,7 +118,7 @@ void flashPage(const Canvas& c, const std::string& text, const Rgb& col) {
     t.outlineColour = pal::white;
     t.maxWidth = 520;
     c.text(text, c.width() / 2, c.height() / 2, t);
-    bottomBand(c);  // the flash pages keep the SKIP button's band too
+    skipPlate(c);  // a flash page shows no tap hint: its rays fill the page to the bottom
 }
 
 void room(const Canvas& c, const Rgb& wall) {
@@ -111,17 +133,33 @@ void mini(const Canvas& c, const Person& p, Face f, double x, double y, double h
     drawPerson(c, p, f, x, y, h * 180 / 260, h);
 }
 
-// A tutorial window: numbered heading, a drawing and the explanation. A wide panel puts the
-// drawing left of the text; a narrow one puts it above the text.
+// The game puts a tutorial picture's centre 100 above the screen's middle and its OK button
+// 110 left of and 120 below the middle: in the picture, 110 left of and 220 below its centre.
+constexpr double kOkLeftOfCentre = 110, kOkBelowCentre = 220, kOkW = 200, kOkH = 72;
+
+// A tutorial window: numbered heading, the drawing, the explanation under it, and at the bottom
+// the bay the OK button stands in, with the ten steps as dots beside it where there is room.
 void tutorialWindow(const Canvas& c, double panelW, double panelH, int n, const std::string& heading,
                     const std::string& text,
                     const std::function<void(double x, double y, double w, double h)>& art) {
     const bool narrow = panelW < 400;
+    cairo_t* cr = c.cr();
     panel(c, 4, 4, panelW - 8, panelH - 8, 28, pal::cream, pal::outline, 5);
     ribbon(c, 20, 18, panelW - 40, 56, pal::orange);
     title(c, "教程 " + std::to_string(n + 1) + "/10  " + heading, panelW / 2, 46, narrow ? 24 : 28);
-    const double ax = 24, ay = 92, aw = narrow ? panelW - 48 : 220, ah = narrow ? 220 : 280;
-    cairo_t* cr = c.cr();
+    const double okX = c.width() / 2 - kOkLeftOfCentre, okY = c.height() / 2 + kOkBelowCentre;
+    const double bayTop = okY - kOkH / 2 - 12, bayBottom = okY + kOkH / 2 + 12;
+    roundRect(cr, 18, bayTop, panelW - 36, bayBottom - bayTop, 18);
+    c.set(pal::cream.darker(0.1));
+    cairo_fill(cr);
+    const double dotsLeft = okX + kOkW / 2 + 24, dotsRight = panelW - 40;
+    if (dotsRight - dotsLeft >= 150)
+        for (int i = 0; i < 10; ++i) {
+            ellipse(cr, dotsLeft + (dotsRight - dotsLeft) * i / 9, okY, i == n ? 8 : 5, i == n ? 8 : 5);
+            c.set(i == n ? pal::orange : i < n ? pal::woodLight : pal::greyLight);
+            cairo_fill(cr);
+        }
+    const double ax = 24, ay = 88, aw = panelW - 48, ah = narrow ? 220 : 196;
     roundRect(cr, ax, ay, aw, ah, 18);
     fillOutline(cr, Rgb(222, 238, 250), 3, pal::woodLight);
     cairo_save(cr);
@@ -129,26 +167,26 @@ void tutorialWindow(const Canvas& c, double panelW, double panelH, int n, const 
     cairo_clip(cr);
     art(ax, ay, aw, ah);
     cairo_restore(cr);
-    if (narrow)
-        bodyText(c, text, 24, (ay + ah + panelH - 40) / 2, 24, panelW - 48, pal::ink, Align::Left);
-    else
-        bodyText(c, text, 260, 232, 24, panelW - 280, pal::ink, Align::Left);
+    // Seventeen characters to a wide line: the longer explanations take three lines, so each
+    // line can end at a pause.
+    const double textSize = 26, textW = narrow ? aw : textSize * 17.5;
+    bodyText(c, text, ax + (aw - textW) / 2, (ay + ah + bayTop) / 2, textSize, textW, pal::ink, Align::Left);
 }
 
 // The last window explains the goal board, which the tutorial lifts above it on the right of
 // the screen; its panel keeps to the picture's left part so the board stays in view.
 constexpr int kGoalWindow = 9;
-constexpr double kGoalPanelWidth = 352, kGoalPanelHeight = 528;
+constexpr double kGoalPanelWidth = 352, kGoalPanelHeight = 608;
 
+// A stand-in for one of the header's labels: white on a dark pill sized to the words.
 void fakeLabel(const Canvas& c, const std::string& s, double cx, double cy, double size) {
-    roundRect(c.cr(), cx - 100, cy - size, 200, size * 2, 8);
-    c.set(pal::ink, 0.75);
-    cairo_fill(c.cr());
     TextStyle t;
     t.size = size;
-    t.outline = 1.5;
-    t.outlineColour = pal::white;
     t.colour = pal::white;
+    const double w = c.measure(s, t).first + size * 1.4;
+    roundRect(c.cr(), cx - w / 2, cy - size * 0.9, w, size * 1.8, size * 0.9);
+    c.set(pal::ink, 0.85);
+    cairo_fill(c.cr());
     c.text(s, cx, cy, t);
 }
 
@@ -249,14 +287,14 @@ void addStoryRecipes(Recipes& r) {
             "牛肉饭的日子\n打工第一天，开始！"};
         page(c, n, captions[n], art);
     });
-    // A whole page, transparent but for the pill on the page's dark bottom band.
+    // A whole page, transparent but for the pill on the page's control bar.
     r.add(R"(opening/op_touch\.png)", [](const Canvas& c, const Match&) {
         using namespace pageLayout;
         double w = c.width();
         roundRect(c.cr(), (w - hintWidth) / 2, hintY - hintHeight / 2, hintWidth, hintHeight, hintHeight / 2);
-        fillOutline(c.cr(), pal::cream, 3, pal::orange);
+        fillOutline(c.cr(), pal::cream, 4, pal::orange);
         TextStyle t;
-        t.size = 26;
+        t.size = 28;
         t.colour = pal::ink;
         c.text("点击画面继续 ▶", w / 2, hintY, t);
     });
@@ -301,26 +339,26 @@ void addStoryRecipes(Recipes& r) {
                     break;
                 }
                 case 1:
-                    drawShopFront(c, x + 20, y + 40, w - 40, h - 70, false);
+                    drawShopFront(c, cx - 120, y + 20, 240, h - 30, false);
                     break;
                 case 2:
-                    drawPerson(c, customer(13), Face::Happy, cx - 70, y + 60, 140, 200);
-                    coin(c, cx + 50, y + 50, 22);
-                    cairo_move_to(cr, x + 30, y + 110);
-                    cairo_curve_to(cr, cx - 20, y + 80, cx + 20, y + 80, x + w - 30, y + 110);
+                    drawPerson(c, customer(13), Face::Happy, cx - 70, y + 30, 140, 200);
+                    coin(c, cx + 60, y + 36, 22);
+                    cairo_move_to(cr, cx - 130, y + 80);
+                    cairo_curve_to(cr, cx - 40, y + 50, cx + 40, y + 50, cx + 130, y + 80);
                     c.set(pal::orange);
                     cairo_set_line_width(cr, 6);
                     cairo_stroke(cr);
-                    finger(c, x + w - 40, y + 150, 0.7);
+                    finger(c, cx + 140, y + 120, 0.7);
                     break;
                 case 3:
-                    fakeLabel(c, "50,000日元", cx, cy - 40, 24);
-                    coin(c, cx - 40, cy + 60, 30);
-                    coin(c, cx + 10, cy + 70, 30);
-                    coin(c, cx + 50, cy + 50, 30);
+                    fakeLabel(c, "50,000日元", cx, cy - 40, 26);
+                    coin(c, cx - 40, cy + 44, 30);
+                    coin(c, cx + 10, cy + 54, 30);
+                    coin(c, cx + 50, cy + 34, 30);
                     break;
                 case 4:
-                    fakeLabel(c, "店铺上限 10/10人", cx, cy - 60, 18);
+                    fakeLabel(c, "店铺上限 10/10人", cx, cy - 44, 24);
                     panel(c, cx - 80, cy, 160, 60, 14, pal::red);
                     title(c, "客满啦！", cx, cy + 26, 26, pal::yellow, pal::redDark);
                     break;
@@ -334,19 +372,19 @@ void addStoryRecipes(Recipes& r) {
                     title(c, "×30", cx, y + 40, 36, pal::orange);
                     break;
                 case 6:
-                    for (int i = 0; i < 3; ++i) drawDish(c, 0, cx - 60 + i * 50, cy + 60 - i * 10, 80);
-                    badge(c, cx + 50, cy - 50, 34, pal::orange);
-                    title(c, "＋", cx + 50, cy - 52, 40);
+                    for (int i = 0; i < 3; ++i) drawDish(c, 0, cx - 110 + i * 80, cy + 36 - i * 12, 120);
+                    badge(c, cx + 130, cy - 30, 34, pal::orange);
+                    title(c, "＋", cx + 130, cy - 32, 40);
                     break;
                 case 7: {
-                    cairo_rectangle(cr, x + 30, y + 40, w - 60, h - 60);
+                    cairo_rectangle(cr, cx - 120, y + 40, 240, h - 60);
                     fillOutline(cr, Rgb(200, 230, 245), 4, pal::woodDark);
-                    drawPerson(c, customer(12), Face::Happy, cx - 60, y + 70, 120, 190);
-                    title(c, "欢迎光临！", cx, y + 40, 26, pal::white, pal::red);
+                    drawPerson(c, customer(12), Face::Happy, cx - 60, y + 56, 120, 190);
+                    title(c, "欢迎光临！", cx, y + 36, 26, pal::white, pal::red);
                     break;
                 }
                 case 8:
-                    fakeLabel(c, "顾客单价 / 10日元", cx, cy - 60, 18);
+                    fakeLabel(c, "顾客单价 / 10日元", cx, cy - 44, 24);
                     drawDish(c, 0, cx - 45, cy + 50, 80);
                     title(c, "＋", cx, cy + 50, 30, pal::orange);
                     drawDish(c, 1, cx + 50, cy + 50, 80);
