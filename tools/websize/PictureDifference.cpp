@@ -51,17 +51,19 @@ PictureDifference comparePictures(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* x = &pa.pixels[i * 4];
         const uint8_t* y = &pb.pixels[i * 4];
-        bool differs = false;
+        int most = 0;
         for (int c = 0; c < 4; ++c) {
             int diff = std::abs(premultiplied(x, c) - premultiplied(y, c));
-            d.maxChannel = std::max(d.maxChannel, diff);
+            most = std::max(most, diff);
             sum += diff;
             squares += double(diff) * diff;
-            differs = differs || diff != 0;
         }
-        if (differs) ++d.differingPixels;
+        d.maxChannel = std::max(d.maxChannel, most);
+        if (most > 0) ++d.differingPixels;
+        if (most > kFar) ++d.farPixels;
     }
     double channels = count > 0 ? double(count) * 4 : 1;
+    d.pixels = static_cast<long>(count);
     d.meanChannel = sum / channels;
     double mse = squares / channels;
     d.psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : INFINITY;

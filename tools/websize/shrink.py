@@ -16,10 +16,12 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 import zlib
 
 import charset
+from fontTools.ttLib import TTFont
 
 FONT = 'fonts/font_1_kokugl_1.15_rls.ttf'
 # Everything else pyftsubset keeps by default (hinting among it): the subset's glyphs draw
@@ -93,7 +95,8 @@ class Shrinker:
         self.cache = pathlib.Path(cache)
         self.websize = websize
         self.cache.mkdir(parents=True, exist_ok=True)
-        self.characters = ''.join(sorted(charset.shown_characters(self.source_root)))
+        self.shown = charset.shown_characters(self.source_root)
+        self.characters = ''.join(sorted(self.shown))
         self.settings = {
             'font': '|'.join(SUBSET_OPTIONS) + '|' + tool_version(['pyftsubset', '--version']) + '|' + self.characters,
             'voice': '|'.join(VOICE_LAME) + '|' + tool_version(['lame', '--version']) + f'|{VOICE_LEVEL_STEP_LU}|{VOICE_PEAK_CEILING_DBTP}',
@@ -124,6 +127,12 @@ class Shrinker:
         chars.write_text(self.characters, encoding='utf-8')
         out = tmp / 'subset.ttf'
         run(['pyftsubset', str(path), f'--text-file={chars}', f'--output-file={out}'] + SUBSET_OPTIONS)
+        # the full font draws nothing for these either; the author should hear of it
+        cmap = TTFont(out).getBestCmap()
+        for c in self.characters:
+            if ord(c) not in cmap:
+                print(f'web-resources: the font has no glyph for U+{ord(c):04X} {c}, used in {self.shown[c]}',
+                      file=sys.stderr)
         return out.read_bytes(), 'subset'
 
     def levels(self, mp3):
