@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 import charset
@@ -53,6 +54,8 @@ PNGQUANT = ['pngquant', '--quality=70-100', '--strip', '--skip-if-larger', '--fo
 # need it.
 ZOPFLIPNG = ['zopflipng', '-y', '--iterations=5']
 
+# Cached outputs unused this long are dropped.
+CACHE_KEEP_DAYS = 14
 # Bumped when a recipe's output changes for the same input and settings.
 RECIPE_VERSION = {'font': 'font-v1', 'voice': 'voice-v2', 'picture': 'picture-v1'}
 
@@ -61,8 +64,12 @@ class ShrinkError(Exception):
     pass
 
 
+# pngquant spreads over every core by itself; the jobs are the parallelism here.
+ONE_THREAD = dict(os.environ, OMP_NUM_THREADS='1')
+
+
 def run(command):
-    done = subprocess.run(command, capture_output=True, text=True)
+    done = subprocess.run(command, capture_output=True, text=True, env=ONE_THREAD)
     if done.returncode != 0:
         raise ShrinkError(f"{' '.join(map(str, command))}: exit {done.returncode}: {done.stderr.strip()}")
     return done
@@ -113,6 +120,7 @@ class Shrinker:
                              + data).hexdigest()
         cached = self.cache / kind / key[:2] / key
         if cached.exists():
+            os.utime(cached)  # in use: kept by prune()
             return cached.read_bytes(), 'cached'
         with tempfile.TemporaryDirectory(dir=self.cache) as tmp:
             out, how = getattr(self, kind)(path, pathlib.Path(tmp))
@@ -170,7 +178,8 @@ class Shrinker:
 
     def picture(self, path, tmp):
         quantised = tmp / 'quantised.png'
-        done = subprocess.run(PNGQUANT + ['--output', str(quantised), '--', str(path)], capture_output=True)
+        done = subprocess.run(PNGQUANT + ['--output', str(quantised), '--', str(path)], capture_output=True,
+                              env=ONE_THREAD)
         if done.returncode == 0:
             lines = run([self.websize, 'compare', str(path), str(quantised)]).stdout.splitlines()
             d = dict(zip(lines[0].split('\t'), map(float, lines[1].split('\t'))))
@@ -181,7 +190,16 @@ class Shrinker:
         return min(packed.read_bytes(), path.read_bytes(), key=len), 'lossless'
 
 
-def build(src, dst, source_root, cache, websize, jobs=4, log=print):
+    def prune(self):
+        """Drops outputs no run has used for a while (resources that changed since)."""
+        oldest = time.time() - CACHE_KEEP_DAYS * 86400
+        for kind in RECIPE_VERSION:
+            for entry in (self.cache / kind).glob('*/*'):
+                if entry.stat().st_mtime < oldest:
+                    entry.unlink()
+
+
+def build(src, dst, source_root, cache, websize, jobs=4):
     """Writes the shrunk copy of src to dst (replacing what an earlier run wrote there) and
     returns the rows of the size table: kind, files, bytes and gzipped bytes before and after."""
     src, dst = pathlib.Path(src).resolve(), pathlib.Path(dst).resolve()
@@ -195,7 +213,8 @@ def build(src, dst, source_root, cache, websize, jobs=4, log=print):
 
     shrinker = Shrinker(source_root, cache, websize)
     files = sorted(p for p in src.rglob('*') if p.is_file())
-    staging = pathlib.Path(tempfile.mkdtemp(prefix='.web-resources-', dir=dst.parent if dst.parent.exists() else None))
+    dst.parent.mkdir(parents=True, exist_ok=True)
+    staging = pathlib.Path(tempfile.mkdtemp(prefix='.web-resources-', dir=dst.parent))
     totals = {}
 
     def one(path):
@@ -224,10 +243,10 @@ def build(src, dst, source_root, cache, websize, jobs=4, log=print):
             os.replace(staging, dst)
             shutil.rmtree(old)
         else:
-            dst.parent.mkdir(parents=True, exist_ok=True)
             os.replace(staging, dst)
     finally:
         shutil.rmtree(staging, ignore_errors=True)
+    shrinker.prune()
     return totals
 
 
