@@ -79,8 +79,9 @@ int decode(int argc, char** argv) {
 int compare(int argc, char** argv) {
     if (argc != 4) throw std::invalid_argument(kUsage);
     websize::PictureDifference d = websize::comparePictures(argv[2], argv[3]);
-    std::printf("max_channel\tmean_channel\tpsnr\tdiffering_pixels\tfar_pixels\tpixels\n%d\t%.4f\t%.2f\t%ld\t%ld\t%ld\n",
-                d.maxChannel, d.meanChannel, std::min(d.psnr, 999.0), d.differingPixels, d.farPixels, d.pixels);
+    std::printf("max_channel\tmean_channel\tpsnr\tdiffering_pixels\tfar_pixels\tpixels\n");
+    std::printf("%d\t%.4f\t%.2f\t%ld\t%ld\t%ld\n", d.maxChannel, d.meanChannel, std::min(d.psnr, 999.0),
+                d.differingPixels, d.farPixels, d.pixels);
     return 0;
 }
 

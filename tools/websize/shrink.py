@@ -22,6 +22,7 @@ import time
 import zlib
 
 import charset
+import fontTools
 from fontTools.ttLib import TTFont
 
 FONT = 'fonts/font_1_kokugl_1.15_rls.ttf'
@@ -77,7 +78,7 @@ def run(command):
 
 def tool_version(command):
     done = subprocess.run(command, capture_output=True, text=True)
-    return (done.stdout + done.stderr).strip().splitlines()[0] if done.returncode in (0, 1) else '?'
+    return (done.stdout + done.stderr).strip().splitlines()[0]
 
 
 def kind_of(relative):
@@ -105,15 +106,15 @@ class Shrinker:
         self.shown = charset.shown_characters(self.source_root)
         self.characters = ''.join(sorted(self.shown))
         self.settings = {
-            'font': '|'.join(SUBSET_OPTIONS) + '|' + tool_version(['pyftsubset', '--version']) + '|' + self.characters,
-            'voice': '|'.join(VOICE_LAME) + '|' + tool_version(['lame', '--version']) + f'|{VOICE_LEVEL_STEP_LU}|{VOICE_PEAK_CEILING_DBTP}',
+            'font': '|'.join(SUBSET_OPTIONS) + '|' + fontTools.version + '|' + self.characters,
+            'voice': '|'.join(VOICE_LAME) + '|' + tool_version(['lame', '--version'])
+                     + f'|{VOICE_LEVEL_STEP_LU}|{VOICE_LEVEL_TOLERANCE_LU}|{VOICE_PEAK_CEILING_DBTP}',
             'picture': '|'.join(PNGQUANT + ZOPFLIPNG) + f'|{PICTURE_MIN_PSNR_DB}|{PICTURE_MAX_CHANNEL}|'
                        + tool_version(['pngquant', '--version']),
         }
 
-    def shrunk(self, kind, path):
-        """The shrunk bytes of one file, from the cache or made now."""
-        data = path.read_bytes()
+    def shrunk(self, kind, path, data):
+        """The shrunk bytes of one file (its bytes `data`), from the cache or made now."""
         if kind in ('sound', 'copy'):
             return data, 'copied'
         key = hashlib.sha256((RECIPE_VERSION[kind] + '\n' + self.settings[kind] + '\n').encode()
@@ -135,13 +136,15 @@ class Shrinker:
         chars.write_text(self.characters, encoding='utf-8')
         out = tmp / 'subset.ttf'
         run(['pyftsubset', str(path), f'--text-file={chars}', f'--output-file={out}'] + SUBSET_OPTIONS)
-        # the full font draws nothing for these either; the author should hear of it
-        cmap = TTFont(out).getBestCmap()
+        return out.read_bytes(), 'subset'
+
+    def warn_missing_glyphs(self, font):
+        """The full font draws nothing for these either; the author should hear of it."""
+        cmap = TTFont(font).getBestCmap()
         for c in self.characters:
             if ord(c) not in cmap:
                 print(f'web-resources: the font has no glyph for U+{ord(c):04X} {c}, used in {self.shown[c]}',
                       file=sys.stderr)
-        return out.read_bytes(), 'subset'
 
     def levels(self, mp3):
         lines = run([self.websize, 'levels', str(mp3)]).stdout.splitlines()
@@ -189,7 +192,6 @@ class Shrinker:
         run(ZOPFLIPNG + [str(path), str(packed)])
         return min(packed.read_bytes(), path.read_bytes(), key=len), 'lossless'
 
-
     def prune(self):
         """Drops outputs no run has used for a while (resources that changed since)."""
         oldest = time.time() - CACHE_KEEP_DAYS * 86400
@@ -220,11 +222,11 @@ def build(src, dst, source_root, cache, websize, jobs=4):
     def one(path):
         relative = path.relative_to(src).as_posix()
         kind = kind_of(relative)
-        out, how = shrinker.shrunk(kind, path)
+        before = path.read_bytes()
+        out, how = shrinker.shrunk(kind, path, before)
         target = staging / relative
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(out)
-        before = path.read_bytes()
         return kind, how, len(before), gzipped_size(before), len(out), gzipped_size(out)
 
     try:
@@ -235,6 +237,7 @@ def build(src, dst, source_root, cache, websize, jobs=4):
                 for i, s in enumerate(sizes):
                     row[1 + i] += s
                 row[5][how] = row[5].get(how, 0) + 1
+        shrinker.warn_missing_glyphs(staging / FONT)
         (staging / marker).write_text('written by scripts/web-resources\n')
         if dst.exists():
             old = dst.with_name(dst.name + '.old')
