@@ -2,8 +2,8 @@
 """The web download's resources, made by scripts/web-resources from this build's resources:
   - the same names as the build's resources, under the size budget (gzipped, as served);
   - every character a text of the sources uses is in the font subset;
-  - every sound as loud as before (0.5 LU), without clipping, as long as before (gapless)
-    and, for voices, without dead air at the edges;
+  - every sound as loud as before (0.5 LU), without clipping, as long as before (gapless),
+    without a click at its ends that it did not have and, for voices, without dead air there;
   - every picture of its original size, and the screen gallery drawn with the shrunk set
     within the screenshot tolerance of the gallery drawn with the build's own; drawn with the
     font subset alone, pixel for pixel the same.
@@ -29,6 +29,7 @@ LEVEL_TOLERANCE_LU = 0.5
 PEAK_CEILING_DBTP = -1.0
 LENGTH_TOLERANCE_S = 0.001
 VOICE_EDGE_S = 0.05
+# The pack's click: a step this large where a loop starts again, or a sound starts or stops.
 SEAM_JUMP_MAX = 0.05
 FONT = 'fonts/font_1_kokugl_1.15_rls.ttf'
 
@@ -106,6 +107,9 @@ def check_sounds(websize, src, web):
             fail(f'{name}: {a["lead"]:.3f} s of silence before, {a["trail"]:.3f} s after')
         if b['seam'] < SEAM_JUMP_MAX <= a['seam']:
             fail(f'{name}: jumps {a["seam"]:.3f} where it starts again')
+        for edge in ('first', 'last'):
+            if a[edge] - b[edge] > SEAM_JUMP_MAX:
+                fail(f'{name}: its {edge} sample is {a[edge]:.3f}, was {b[edge]:.3f}: a click')
     print(f'sounds: {len(names)}, integrated loudness within {worst["integrated"]:.2f} LU, '
           f'loudest 400 ms within {worst["momentary_max"]:.2f} LU, highest true peak '
           f'{max(a["true_peak"] for a in after.values()):.2f} dBTP')

@@ -54,15 +54,26 @@ std::string wav16(const assetgen::Pcm& pcm, double gainDb) {
     return out;
 }
 
+// The largest magnitude of any channel in one frame: a sound that starts or stops at a large one
+// clicks.
+float frameMagnitude(const assetgen::Pcm& pcm, size_t frame) {
+    float most = 0;
+    for (int c = 0; c < pcm.channels; ++c)
+        most = std::max(most, std::fabs(pcm.samples[frame * static_cast<size_t>(pcm.channels) + static_cast<size_t>(c)]));
+    return most;
+}
+
 int levels(int argc, char** argv) {
-    std::printf("file\trate\tchannels\tseconds\tintegrated\tmomentary_max\ttrue_peak\tlead\ttrail\tseam\n");
+    std::printf("file\trate\tchannels\tseconds\tintegrated\tmomentary_max\ttrue_peak\tlead\ttrail\tseam\tfirst\tlast\n");
     for (int i = 2; i < argc; ++i) {
         assetgen::Pcm pcm = assetgen::decodeMp3(argv[i]);
         assetgen::Levels l = assetgen::measureLevels(pcm);
         assetgen::QuietEdges edges = assetgen::quietEdges(pcm, kEdgeDb);
-        std::printf("%s\t%d\t%d\t%.4f\t%.3f\t%.3f\t%.3f\t%.4f\t%.4f\t%.4f\n", argv[i], pcm.rate, pcm.channels,
-                    pcm.seconds(), l.integrated, l.momentaryMax, l.truePeak, edges.lead, edges.trail,
-                    assetgen::seamJump(pcm));
+        const bool empty = pcm.frames() == 0;
+        std::printf("%s\t%d\t%d\t%.4f\t%.3f\t%.3f\t%.3f\t%.4f\t%.4f\t%.4f\t%.4f\t%.4f\n", argv[i], pcm.rate,
+                    pcm.channels, pcm.seconds(), l.integrated, l.momentaryMax, l.truePeak, edges.lead, edges.trail,
+                    assetgen::seamJump(pcm), empty ? 0.0 : frameMagnitude(pcm, 0),
+                    empty ? 0.0 : frameMagnitude(pcm, pcm.frames() - 1));
     }
     return 0;
 }
