@@ -74,6 +74,8 @@ class CharsetTest(unittest.TestCase):
         where = charset.shown_characters(self.root)
         self.assertEqual(where['–'], 'Resources/text/en.plist')
         self.assertEqual(where['½'], 'Resources/text/en.plist')
+        (self.root / 'Resources' / 'text' / 'fr.json').write_text('{"bowl": ["Bol de bœuf"]}', encoding='utf-8')
+        self.assertEqual(charset.shown_characters(self.root)['œ'], 'Resources/text/fr.json')
 
     def test_a_broken_property_list_is_an_error(self):
         (self.root / 'Resources' / 'bad.plist').write_text('<plist><dict><key>a', encoding='utf-8')

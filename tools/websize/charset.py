@@ -3,19 +3,20 @@ the font subset made from them draws every label. Read from the sources each tim
 listed by hand), so a text added later, a new table of texts among them, comes along.
 
 Text sources, relative to the source root:
-- every property list under Resources/ (master data, scenarios, girl talks, any later table):
-  every string and every key;
+- every property list and JSON file under Resources/ (master data, scenarios, girl talks, any
+  later table): every string and every key;
 - the string and character literals of the C++ sources that make texts: the game (Classes/),
   the engine, the hosts, the desktop program and the picture generator (whose drawn words are
   in its pictures, and are kept in the font all the same, so that a label may repeat them);
 - the printable ASCII range whole: the digits, signs and letters the number and money
   formatting, the English words of the interface and any Latin text use.
 """
+import json
 import pathlib
 import plistlib
 import re
 
-PROPERTY_LIST_DIRS = ['Resources']
+DATA_DIRS = ['Resources']
 SOURCE_DIRS = ['Classes', 'engine', 'hosts', 'desktop', 'jni', 'tools/assetgen/src']
 SOURCE_SUFFIXES = {'.cpp', '.h', '.hpp', '.cc'}
 ALWAYS = ''.join(chr(c) for c in range(0x20, 0x7f))
@@ -87,24 +88,25 @@ def cpp_literals(text):
     return out
 
 
-def _plist_strings(value):
+def _strings(value):
     if isinstance(value, str):
         yield value
     elif isinstance(value, dict):
         for k, v in value.items():
             yield k
-            yield from _plist_strings(v)
+            yield from _strings(v)
     elif isinstance(value, list):
         for v in value:
-            yield from _plist_strings(v)
+            yield from _strings(v)
 
 
 def text_sources(root):
     """Every file the characters are read from, as (kind, path), in a steady order."""
     root = pathlib.Path(root)
     files = []
-    for d in PROPERTY_LIST_DIRS:
+    for d in DATA_DIRS:
         files += [('plist', p) for p in sorted((root / d).rglob('*.plist'))]
+        files += [('json', p) for p in sorted((root / d).rglob('*.json'))]
     for d in SOURCE_DIRS:
         files += [('cpp', p) for p in sorted((root / d).rglob('*'))
                   if p.suffix in SOURCE_SUFFIXES and p.is_file()]
@@ -113,12 +115,12 @@ def text_sources(root):
 
 def texts_of(kind, path):
     """The texts one source holds."""
-    if kind == 'plist':
+    if kind in ('plist', 'json'):
         with open(path, 'rb') as f:
             try:
-                return list(_plist_strings(plistlib.load(f)))
+                return list(_strings(plistlib.load(f) if kind == 'plist' else json.load(f)))
             except Exception as e:
-                raise ValueError(f'{path}: not a property list: {e}') from e
+                raise ValueError(f'{path}: not a {"property list" if kind == "plist" else "JSON file"}: {e}') from e
     return cpp_literals(pathlib.Path(path).read_text(encoding='utf-8'))
 
 
