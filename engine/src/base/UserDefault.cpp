@@ -115,7 +115,7 @@ std::string movedAsideText(const std::optional<std::string>& aside) {
 // entries still read are kept.
 UserDefault::UserDefault(std::string filePath) : path_(std::move(filePath)) {
     FileUtils::removeStaleTemporaries(path_);
-    auto data = FileUtils::readRegularFile(path_);
+    auto data = FileUtils::readRegularFile(path_, ReadLimit::kSettings);
     if (!data) return;
     auto value = plist::parse(*data);
     const auto isNull = [](const auto& entry) { return entry.second.getType() == Value::Type::Null; };
