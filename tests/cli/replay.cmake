@@ -143,3 +143,21 @@ execute_process(COMMAND ${game} --replay ${WORK}/last.rec RESULT_VARIABLE rc2 ER
 if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0 OR NOT err2 MATCHES "digests matched")
   message(FATAL_ERROR "a run at the end of 9999 (${rc}, ${rc2}): ${err} ${err2}")
 endif()
+
+# A full disk (here: a file size limit the recording reaches) stops the recording with a
+# warning; the game plays on and saves, the run exits 1, and what was written replays.
+find_program(BASH bash REQUIRED)
+file(MAKE_DIRECTORY ${WORK}/fulldisk)
+file(WRITE ${WORK}/fulldisk/data.plist "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>_tutorialState</key><integer>48</integer><key>_coinNum</key><string>1234567</string></dict></plist>\n")
+file(WRITE ${WORK}/long.txt "wait 40\nbackground\nwait 1\nforeground\nwait 1\n")
+execute_process(COMMAND ${BASH} -c "trap '' XFSZ; ulimit -f 48; exec \"$0\" \"$@\"" ${BIN}/beefbowl --headless
+  --data-dir ${WORK}/fulldisk --script ${WORK}/long.txt --record ${WORK}/full.rec RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ ${WORK}/fulldisk/data.plist saved)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "recording stopped: cannot write .*full.rec: File too large; the game goes on without it"
+   OR NOT saved MATCHES "<key>_deposit</key>" OR err MATCHES "write plist file failed")
+  message(FATAL_ERROR "a recording on a full disk (${rc}): ${err}")
+endif()
+execute_process(COMMAND ${game} --replay ${WORK}/full.rec RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "was cut off; replayed up to its last complete frame")
+  message(FATAL_ERROR "replay of a recording cut by a full disk (${rc}): ${err}")
+endif()
