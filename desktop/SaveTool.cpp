@@ -144,7 +144,8 @@ int exportSave(const SaveToolRequest& r, std::ostream& out, std::ostream& err) {
         err << "beefbowl: no readable save in " << r.dataDir << "; nothing exported\n";
         return kRefused;
     }
-    const bool overwriting = fs::exists(fs::symlink_status(r.argument));
+    std::error_code ec;
+    const bool overwriting = fs::exists(fs::symlink_status(r.argument, ec));
     auto bytes = engine::FileUtils::readRegularFile(readable, engine::ReadLimit::kSave);
     if (!bytes || !engine::FileUtils::writeFileAtomically(r.argument, *bytes)) {
         err << "beefbowl: cannot write " << r.argument << "\n";
