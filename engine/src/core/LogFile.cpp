@@ -19,14 +19,13 @@ RotatingLogFile::~RotatingLogFile() { close(); }
 void RotatingLogFile::open(bool warn) {
     // Non-blocking and not through a link: a FIFO would hold the game until someone reads it.
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        if (warn && errno == ELOOP) logWarning("%s is a link; the log is not kept there", path_.c_str());
-        return;
-    }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close();
-        if (warn) logWarning("%s is not a regular file; the log is not kept there", path_.c_str());
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close();
+    if (fd_ < 0) {
+        // (A FIFO nobody reads refuses the open itself.)
+        struct stat at {};
+        if (warn && ::lstat(path_.c_str(), &at) == 0 && !S_ISREG(at.st_mode))
+            logWarning("%s is not a regular file; the log is not kept there", path_.c_str());
         return;
     }
     size_ = static_cast<uint64_t>(st.st_size);
