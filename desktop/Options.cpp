@@ -89,7 +89,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v) || !toInt64(v, n) || n <= 0) return error = a + " takes a positive integer", std::nullopt;
             // No replay reads a recording larger than this.
             if (a == "--record-limit" && uint64_t(n) > engine::ReadLimit::kRecording)
-                return error = "--record-limit takes at most " + std::to_string(engine::ReadLimit::kRecording) + " bytes",
+                return error = "--record-limit takes at most " + std::to_string(engine::ReadLimit::kRecording) +
+                               " bytes",
                        std::nullopt;
             if (a == "--until") o.until = uint64_t(n);
             else o.recordLimit = uint64_t(n);
@@ -101,8 +102,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--time") {
             int64_t t;
             if (!value(v) || !toInt64(v, t) || t < engine::kEarliestTime || t > engine::kLatestTime)
-                return error = "--time takes seconds since the epoch, from 0 to " + std::to_string(engine::kLatestTime) +
-                               " (the end of 9999)",
+                return error = "--time takes seconds since the epoch, from 0 to " +
+                               std::to_string(engine::kLatestTime) + " (the end of 9999)",
                        std::nullopt;
             o.time = t;
         } else if (a == "--seed") {

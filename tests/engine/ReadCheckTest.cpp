@@ -122,7 +122,8 @@ TEST_F(ReadCheckTest, AFileGrownToGigabytesIsRefusedUnread) {
 // window's place.
 TEST_F(ReadCheckTest, TextAfterTheEndIsDamageNotPadding) {
     const std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>a</key><integer>1</integer></dict></plist>\n";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\"><dict><key>a</key><integer>1</integer></dict></plist>\n";
     struct Case {
         const char* file;
         std::string text;

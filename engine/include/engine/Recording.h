@@ -65,7 +65,8 @@ struct Recording {
 // The data folder's files a recording carries are the game's own: each is put back by its
 // name on a replay, so a recording carries each of `fileNames` once, and no other.
 // The largest of them a recording carries; the game reads none larger.
-constexpr uint64_t kMaxRecordedFileBytes = ReadLimit::kSave > ReadLimit::kSettings ? ReadLimit::kSave : ReadLimit::kSettings;
+constexpr uint64_t kMaxRecordedFileBytes =
+    ReadLimit::kSave > ReadLimit::kSettings ? ReadLimit::kSave : ReadLimit::kSettings;
 // The longest line a recording may have: a carried file in hexadecimal with its name and size.
 constexpr size_t kMaxRecordingLine = 2 * kMaxRecordedFileBytes + 4096;
 
@@ -91,7 +92,8 @@ public:
     // The system calls of writing, so a test can fill the disk.
     struct Calls {
         std::function<ssize_t(int fd, const char* data, size_t size)> write;
-        std::function<std::optional<uint64_t>(int fd)> freeBytes;  // fstatvfs: what an unprivileged writer may still use
+        // fstatvfs: what an unprivileged writer may still use
+        std::function<std::optional<uint64_t>(int fd)> freeBytes;
         static const Calls& system();
     };
 

@@ -91,7 +91,9 @@ private:
             } else {
                 auto o = recording::number(w[1]);
                 if (!o || *o < -kMaxUtcOffset || *o > kMaxUtcOffset || *o != double(int(*o)))
-                    return error = "utc-offset takes seconds (at most " + std::to_string(kMaxUtcOffset) + " either way) or none", false;
+                    return error = "utc-offset takes seconds (at most " + std::to_string(kMaxUtcOffset) +
+                                   " either way) or none",
+                           false;
                 s.utcOffset = int(*o);
             }
         } else if (w[0] == "seed" && w.size() == 2) {
@@ -236,26 +238,34 @@ LineRead readLine(std::istream& in, std::string& line, size_t longest) {
     }
 }
 
-// An input stream over a descriptor, read in blocks.
+// An input stream over a descriptor, read in blocks, and no further than `limit` bytes even
+// when the file grows while it is read.
 class DescriptorBuffer : public std::streambuf {
 public:
-    explicit DescriptorBuffer(int fd) : fd_(fd) {}
+    DescriptorBuffer(int fd, uint64_t limit) : fd_(fd), left_(limit) {}
     ~DescriptorBuffer() override { ::close(fd_); }
     int error() const { return error_; }
 
 protected:
     int_type underflow() override {
+        if (left_ == 0) {
+            char probe;
+            if (::read(fd_, &probe, 1) == 1) error_ = EFBIG;
+            return traits_type::eof();
+        }
         ssize_t n;
-        do n = ::read(fd_, buffer_, sizeof buffer_);
+        do n = ::read(fd_, buffer_, std::min<uint64_t>(sizeof buffer_, left_));
         while (n < 0 && errno == EINTR);
         if (n < 0) error_ = errno;
         if (n <= 0) return traits_type::eof();
+        left_ -= uint64_t(n);
         setg(buffer_, buffer_, buffer_ + n);
         return traits_type::to_int_type(buffer_[0]);
     }
 
 private:
     int fd_, error_ = 0;
+    uint64_t left_;
     char buffer_[64 * 1024];
 };
 }  // namespace
@@ -304,10 +314,12 @@ bool readRecordingFile(const std::string& path, const std::vector<std::string>& 
                                 : std::string(errno == EINVAL ? "not a regular file" : std::strerror(errno)));
         return false;
     }
-    DescriptorBuffer buffer(fd);
+    DescriptorBuffer buffer(fd, ReadLimit::kRecording);
     std::istream in(&buffer);
-    if (!readRecording(in, fileNames, out, error)) return error = path + " " + error, false;
+    const bool read = readRecording(in, fileNames, out, error);
+    // A read that failed, or a file grown past the limit, ends the text early: that, not what it cut.
     if (buffer.error() != 0) return error = "cannot read " + path + ": " + std::strerror(buffer.error()), false;
+    if (!read) return error = path + " " + error, false;
     return true;
 }
 

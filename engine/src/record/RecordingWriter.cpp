@@ -24,7 +24,6 @@ namespace {
 constexpr uint64_t kStopLineRoom = 64;
 constexpr uint64_t kSpaceCheckEvery = 64 << 10;
 
-
 uint32_t crc(const std::string& bytes) {
     return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
                                        static_cast<uInt>(bytes.size())));
@@ -167,7 +166,8 @@ void RecordingWriter::begin(const RecordingStart& start, const std::vector<std::
     head += "seed " + std::to_string(start.seed) + "\n";
     for (const auto& f : start.files)
         head += "file " + f.name + " " +
-                (f.bytes ? std::to_string(f.bytes->size()) + " " + recording::toHex(*f.bytes) : std::string("-")) + "\n";
+                (f.bytes ? std::to_string(f.bytes->size()) + " " + recording::toHex(*f.bytes) : std::string("-")) +
+                "\n";
     head += "begin";
     // A recording cut in its header replays nothing: it starts whole or not at all.
     if (head.size() + 1 + kStopLineRoom > limit_)
@@ -176,7 +176,7 @@ void RecordingWriter::begin(const RecordingStart& start, const std::vector<std::
     if (::ftruncate(fd_, 0) != 0) return fail("cannot write " + path_ + ": " + std::strerror(errno));
     emptied_ = true;
     line(head, true);
-    begun_ = true;
+    begun_ = writing();
 }
 
 void RecordingWriter::touch(RecordedEvent::Kind kind, Vec2 p) {
