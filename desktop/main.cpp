@@ -109,9 +109,7 @@ bool startRecording(engine::Host& host, const std::string& path, uint64_t limit)
         std::cerr << "beefbowl: " << error << '\n';
         return false;
     }
-    // The save first: the digests cover it.
-    std::string save = DataManager::kSaveFile;
-    host.record(std::move(writer), {save, engine::FileUtils::backupPathFor(save), "UserDefault.plist"});
+    host.record(std::move(writer), Replay::gameFiles());
     return true;
 }
 
@@ -171,7 +169,8 @@ int runHeadless(const Options& options, const char* argv0) {
         if (options.script.empty()) return 0;
     }
     int status = ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
-    host.finishRecording();
+    // The run went on without its recording; a script that asked for one hears of it.
+    if (!host.finishRecording() && status == 0) status = 1;
     return status;
 }
 
