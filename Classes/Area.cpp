@@ -10,6 +10,7 @@
 #include "ScrollTap.h"
 #include "DataManager.h"
 #include "Money.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Button.h"
@@ -283,8 +284,9 @@ void Area::showBlind(engine::Node* list, engine::Vec2 position, int i) {
 void Area::onRowTapped(int i, bool shutter) {
 
     if (!data_->getTutorialEndFlg()) {
-        const int state = data_->getTutorialState();
-        if (shutter ? state != 9 : state != 33) return;
+        using tutorial_steps::Wait;
+        if (!tutorial_steps::waitsFor(data_->getTutorialState(), shutter ? Wait::FirstDishOpened : Wait::OkThenDishMade))
+            return;
     }
 
     auto* list = getList();

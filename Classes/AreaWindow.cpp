@@ -8,6 +8,7 @@
 #include "DataManager.h"
 #include "Modal.h"
 #include "Money.h"
+#include "TutorialStep.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -168,7 +169,7 @@ void Area::onMake(int i, int portions) {
     if (floor) floor->removeChildByTag(kTagWindow);
     if (shopFloor_.unitPriceChanged) shopFloor_.unitPriceChanged();
 
-    if (portions == 1 && data_->getTutorialState() == 33) {
+    if (portions == 1 && tutorial_steps::waitsFor(data_->getTutorialState(), tutorial_steps::Wait::OkThenDishMade)) {
         data_->incTutorialState();
     } else {
         showAreaWindow(i);
@@ -177,7 +178,8 @@ void Area::onMake(int i, int portions) {
 }
 
 void Area::onOpen(engine::Node* window, int i) {
-    if (!data_->getTutorialEndFlg() && data_->getTutorialState() != 9) return;
+    if (!data_->getTutorialEndFlg() && !tutorial_steps::waitsFor(data_->getTutorialState(), tutorial_steps::Wait::FirstDishOpened))
+        return;
     const Money cost = data_->getAddAreaCoinNum(i);
     if (data_->getCoinNum() < cost) {
         refuse(window);
@@ -252,5 +254,5 @@ void Area::openBlind(int i) {
         }
         shutter->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()).get());
     }
-    if (data_->getTutorialState() == 9) data_->incTutorialState();
+    if (tutorial_steps::waitsFor(data_->getTutorialState(), tutorial_steps::Wait::FirstDishOpened)) data_->incTutorialState();
 }

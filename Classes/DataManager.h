@@ -29,7 +29,6 @@ public:
     static constexpr int kAreaCount = 10;
     static constexpr int kCharaSlots = 20;
     static constexpr int kGirlCount = 15;
-    static constexpr int kTutorialEnd = 48;
     static constexpr int kMaxSalaries = 9;
     static constexpr int kMaxCoupons = 9;
     static constexpr int kRewardDeposit = 150;
@@ -74,7 +73,8 @@ public:
     // --- plain stored values ---
     int getTutorialState() const { return tutorialState_; }
     void incTutorialState() { tutorialState_ = countUp(tutorialState_); }
-    bool getTutorialEndFlg() const { return tutorialState_ >= kTutorialEnd; }
+    // The tutorial's table knows where it ends (TutorialStep.h).
+    bool getTutorialEndFlg() const;
     int getStartNum() const { return startNum_; }
     void incStartNum() { startNum_ = countUp(startNum_); }
     int getSpStartNum() const { return spStartNum_; }

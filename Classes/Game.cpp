@@ -11,6 +11,7 @@
 #include "DataManager.h"
 #include "Mob.h"
 #include "ScreenRouter.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -55,7 +56,7 @@ bool Game::init() {
     showGirl();
     showItemNum();
 
-    if (data_->getTutorialState() == 0) {
+    if (data_->getTutorialState() == tutorial_steps::startState()) {
         if (auto shutter = engine::Sprite::createWithSpriteFrameName("main_shutter_0.png")) {
             shutter->setPosition(centreX(), top());
             addChild(shutter.get(), kTagShutter, kTagShutter);

@@ -130,10 +130,6 @@ public:
     // Runs the step of the current state, if it has one, and adds 1.
     void tutorial();
     void showTutorialWindow(const std::string& image);
-    // The steps in order of their states (GameTutorialSteps.cpp); the step of a state, null
-    // for a state that waits.
-    static const std::vector<tutorial_steps::Step>& tutorialSteps();
-    static const tutorial_steps::Step* tutorialStep(int state);
 
     // --- daily prop (GameProp.cpp) ---
     void PropButton();

@@ -7,6 +7,7 @@
 #include "GameFont.h"
 #include "Modal.h"
 #include "Setting.h"
+#include "TutorialStep.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -197,7 +198,7 @@ void UI::addDishButton(CurrentScene scene) {
 void UI::onWash() {
     auto* data = DataManager::getInstance();
     if (data->getDishWashingPer() > 96) {
-        if (data->getTutorialState() == 28) data->incTutorialState();
+        if (tutorial_steps::waitsFor(data->getTutorialState(), tutorial_steps::Wait::DishesWashed)) data->incTutorialState();
         data->setWashSpawnFlg(true);
     }
     data->addDishWashingNum();

@@ -10,6 +10,7 @@
 #include "GameSingletons.h"
 #include "NetFixture.h"
 #include "PictureBytes.h"
+#include "TutorialStep.h"
 #include "ZorbAdManager.h"
 #include "engine/HttpClient.h"
 #include "engine/Plist.h"
@@ -61,7 +62,7 @@ protected:
     // A save whose tutorial is over (so save() writes), with the two house-ad versions.
     void startWithSave(int reviewVersion, int popupVersion) {
         engine::ValueMap save;
-        save["_tutorialState"] = DataManager::kTutorialEnd;
+        save["_tutorialState"] = tutorial_steps::endState();
         save["_coinNum"] = std::string("100");
         save["_reviewVersion"] = reviewVersion;
         save["_popupVersion"] = popupVersion;

@@ -6,7 +6,7 @@
 #include "DataManager.h"
 #include "Game.h"
 #include "GameApplication.h"
-#include "SoakNodes.h"
+#include "Nodes.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "sdl/OffscreenShot.h"
@@ -103,7 +103,7 @@ bool Stage::launchScene(const engine::ValueMap& save, SceneFactory factory) {
 }
 
 void Stage::tap(const engine::Node* node) {
-    if (node) host_->tap(soak::centreOf(node));
+    if (node) host_->tap(support::centreOf(node));
 }
 
 engine::Node* Stage::layer() const {
