@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "SaveFields.h"
+#include "TutorialStep.h"
 #include "Utils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -168,6 +169,7 @@ void DataManager::loadFromMap(const ValueMap& dict) {
             engine::log("story:w %d", static_cast<int>(i));
     }
     SaveFields(dict, getCustomerNum()).readInto(*this);
+    tutorialState_ = tutorial_steps::stateFromSave(tutorialState_);
     holdTimesToNow();
 }
 

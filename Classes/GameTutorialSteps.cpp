@@ -101,6 +101,11 @@ int endState() { return table().back().state + 1; }
 
 bool hasEnded(int state) { return state >= endState(); }
 
+int stateFromSave(int saved) {
+    constexpr int kFirstEnd = 48;
+    return saved >= kFirstEnd ? std::max(saved, endState()) : saved;
+}
+
 int startState() { return table().front().state; }
 
 int waitingState(Wait w) {

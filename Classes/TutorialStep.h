@@ -106,6 +106,9 @@ const Step* named(std::string_view name);
 // The state the last step's +1 reaches: from there on the tutorial has ended.
 int endState();
 bool hasEnded(int state);
+// The state a save's number stands for. Saves are written once the tutorial has ended, at 48 or
+// more (its first end): such a save stays ended when steps are added at the end of the table.
+int stateFromSave(int saved);
 // The first state: the one a start before the end begins at.
 int startState();
 // The state in which the tutorial waits for `w` (for OkThenDishMade: for the dish, after the

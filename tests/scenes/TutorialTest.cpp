@@ -119,7 +119,11 @@ TEST_F(TutorialTest, ASaveAtEveryStageResumesThere) {
         TearDown();
         SetUp();
         launchShopWithPanel(midTutorial(step.state));
-        ASSERT_EQ(data()->getTutorialState(), step.state);
+        // A stage the first end of the tutorial (48) has since become is not resumed: that save
+        // was written once the tutorial had ended.
+        const int resumed = tutorial_steps::stateFromSave(step.state);
+        ASSERT_EQ(data()->getTutorialState(), resumed);
+        if (resumed != step.state) continue;
         host->frames(1);
         EXPECT_EQ(data()->getTutorialState(), step.state + 1);
     }

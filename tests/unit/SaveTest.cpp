@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "DataManagerFixture.h"
+#include "TutorialStep.h"
 #include "Utils.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(SaveTest, NothingIsWrittenDuringTheTutorial) {
-    for (int state = 0; state < 48; ++state) {
+    for (int state = 0; state < tutorial_steps::endState(); ++state) {
         dm->save();
         dm->incTutorialState();
     }

@@ -53,8 +53,9 @@ TEST(TutorialSteps, EveryStageKeepsTheNumberTheSavesHold) {
         EXPECT_EQ(step->state, state) << name;
     }
     EXPECT_EQ(tutorial_steps::startState(), 0);
-    EXPECT_TRUE(tutorial_steps::hasEnded(48));
-    EXPECT_FALSE(tutorial_steps::hasEnded(47));
+    EXPECT_TRUE(tutorial_steps::hasEnded(tutorial_steps::stateFromSave(48)));
+    EXPECT_GE(tutorial_steps::endState(), 48);
+    for (int state = 0; state < 48; ++state) EXPECT_EQ(tutorial_steps::stateFromSave(state), state);
 
     // What the drawer and the footer wait for, in the states they move on.
     const std::vector<std::pair<Wait, int>> waits = {
