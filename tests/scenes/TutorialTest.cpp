@@ -134,3 +134,23 @@ TEST_F(TutorialTest, ASaveAtEveryStageResumesThere) {
     EXPECT_EQ(data()->getTutorialState(), tutorial_steps::endState());
     EXPECT_NE(find({Game::kTagGirlIcon}), nullptr);
 }
+
+// Each pause of the tutorial lasts its time, neither less nor more.
+TEST_F(TutorialTest, ThePausesLastTheirTime) {
+    struct Pause {
+        int state;
+        double seconds;
+    };
+    for (const Pause p : {Pause{4, 0.5}, Pause{11, 2}, Pause{23, 0.5}, Pause{29, 1}, Pause{35, 1}}) {
+        SCOPED_TRACE("state " + std::to_string(p.state));
+        TearDown();
+        SetUp();
+        launchShopWithPanel(midTutorial(p.state));
+        host->frames(1);
+        ASSERT_EQ(data()->getTutorialState(), p.state + 1);
+        host->wait(p.seconds - 0.05);
+        EXPECT_EQ(data()->getTutorialState(), p.state + 1) << "too short";
+        host->wait(0.1);
+        EXPECT_GE(data()->getTutorialState(), p.state + 2) << "too long";
+    }
+}
