@@ -102,7 +102,9 @@ public:
     void spawn();
     void initMob();
     void showMob();
+    // One arrival's doors: open, a moment, closed again.
     void openDoor();
+    // Open and left open (the fever); false is one arrival's, as openDoor().
     void openDoor(bool stayOpen);
     void closeDoor();
     void gaya();

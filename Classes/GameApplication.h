@@ -8,10 +8,7 @@
 class GameApplication : public engine::Application {
 public:
     // Drawing-context attributes the game asks for: colour, depth and stencil bits.
-    struct ContextAttributes {
-        int redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits;
-    };
-    static constexpr ContextAttributes kContextAttributes{8, 8, 8, 8, 24, 8};
+    static constexpr engine::ContextAttributes kContextAttributes{8, 8, 8, 8, 24, 8};
 
     static constexpr float kDesignWidth = 640;
     static constexpr float kDesignHeight = 1136;
@@ -27,7 +24,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-    void initGLContextAttrs() override;
+    engine::ContextAttributes initGLContextAttrs() override { return kContextAttributes; }
 
 private:
     ScreenRouter router_;

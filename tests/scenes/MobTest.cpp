@@ -291,3 +291,17 @@ TEST_F(MobTest, TheDoorsTakeTheirTimeToOpen) {
     host->frames(6);
     EXPECT_FLOAT_EQ(leftDoor->getPositionX(), -110);
 }
+
+TEST_F(MobTest, DoorsOpenedForGoodStayOpenAndAnArrivalsCloseAgain) {
+    for (const bool stayOpen : {true, false}) {
+        SCOPED_TRACE(stayOpen ? "for good" : "one arrival's");
+        TearDown();
+        SetUp();
+        launchShop(shopSave());
+        game()->openDoor(stayOpen);
+        host->wait(0.3);
+        EXPECT_FLOAT_EQ(find({Game::kTagDoorLeft})->getPositionX(), -110);
+        host->wait(1);
+        EXPECT_FLOAT_EQ(find({Game::kTagDoorLeft})->getPositionX(), stayOpen ? -110 : 0);
+    }
+}

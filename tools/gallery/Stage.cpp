@@ -7,6 +7,8 @@
 #include "Game.h"
 #include "GameApplication.h"
 #include "Nodes.h"
+#include "DesktopHost.h"
+#include "HostBridge.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "sdl/OffscreenShot.h"
@@ -18,6 +20,8 @@ namespace {
 void resetSingletons() {
     engine::Director::resetInstance();
     engine::installSdlBackend(*engine::Director::getInstance());
+    // The desktop's stand-ins for the phone's activities, as the program itself installs them.
+    HostBridge::install(DesktopHost::getInstance());
     DataManager::destroyInstance();
     AudioManager::destroyInstance();
 }
