@@ -28,7 +28,8 @@ const std::vector<Step>& table() {
     const std::vector<int> kFooterButtons = {UI::kTagDish, UI::kTagHistory, UI::kTagSetting, UI::kTagItem, UI::kTagDetail};
     const std::vector<int> kGoalBoard = {Game::kTagCounterRight, Game::kTagGoalFrame, Game::kTagGoalProgress,
                                          Game::kTagGoalTitle, Game::kTagGoalLabel};
-    static const std::vector<Step> kSteps = {
+    // Never destroyed: a save at the end of the process still asks it.
+    static const auto* kSteps = new std::vector<Step>{
         {0, "introduction", {SetFooter{kFooterButtons, false}, PlayScenario{"claimplist/_menu_tutorial00.plist"}}, Wait::ScenarioEnd},
         {2, "gift of the funds", {ShowMessage{"得到了\n「50,000日元」\n经营资金。", 36}}, Wait::WindowClosed},
         {4, "pause before the drawer", {Delay{0.5f}}, Wait::DelayOver},
@@ -82,7 +83,7 @@ const std::vector<Step>& table() {
          Wait::WindowClosed},
         {47, "footer back", {SetFooter{kFooterButtons, true}}, Wait::TutorialEnded},
     };
-    return kSteps;
+    return *kSteps;
 }
 
 const Step* stepAt(int state) {
