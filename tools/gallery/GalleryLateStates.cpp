@@ -4,6 +4,7 @@
 
 #include "Area.h"
 #include "Customer.h"
+#include "DataManager.h"
 #include "Detail.h"
 #include "Game.h"
 #include "GalleryStates.h"
@@ -116,6 +117,12 @@ void lateMenu(Stage& s, const GalleryWalk::Snap& snap) {
     area->showAreaWindow(9);
     s.wait(0.5);
     snap("late-dish-window");
+    closeWindows(s);
+    // One level short of the top, the last dish costs the most the table asks (26 digits).
+    DataManager::getInstance()->setAreaNum(9, 99);
+    area->showAreaWindow(9);
+    s.wait(0.5);
+    snap("late-dish-window-cost");
 }
 
 void lateStatistics(Stage& s, const GalleryWalk::Snap& snap) {
