@@ -206,17 +206,17 @@ void Girl::showGirlBookBtn() {
 }
 
 void Girl::RewardButton() {
-    const engine::Vec2 kRewardCorner(120, top() - 113);
+    const engine::Vec2 corner(120, top() - 113);
     // The figures stand in the dark slot the waiting picture leaves for them, where they hide
     // none of its words.
     auto label = engine::Label::createWithSystemFont("", "Arial", 36);
     label->setTextColor(engine::Color4B(255, 255, 255, 255));
-    label->setPosition(kRewardCorner + kCountdownSlot);
+    label->setPosition(corner + kCountdownSlot);
     addChild(label.get(), kTagCountdown, kTagCountdown);
     countdownLabel_ = label.get();
 
     if (auto waiting = engine::Sprite::create("common/salary_sp_1.png")) {
-        waiting->setPosition(kRewardCorner);
+        waiting->setPosition(corner);
         addChild(waiting.get(), kTagWaitingImage, kTagWaitingImage);
         waitingImage_ = waiting.get();
     }
@@ -224,7 +224,7 @@ void Girl::RewardButton() {
     countdownElapsed_ = static_cast<float>(Kivmanager::getInstance()->getcd());
 
     if (auto button = engine::Button::create("common/salary_sp_0.png")) {
-        button->setPosition(kRewardCorner);
+        button->setPosition(corner);
         button->addTouchEventListener([this](engine::Button*, engine::Button::TouchEventType type) {
             onRewardTouch(static_cast<int>(type));
         });

@@ -3,7 +3,8 @@
 // system-font labels (a family name, drawn with the game's CJK font) and character-map
 // labels (a picture of fixed cells). The anchor defaults to the centre. The text picture
 // is made again only when something that shows changes, and is bounded in size: text laid
-// out larger than that draws its top left part.
+// out larger than that draws its top left part. A label may be fitted into a width (money
+// that grows without bound), shrinking its text rather than leaving its room.
 #include <optional>
 #include <string>
 #include <vector>
