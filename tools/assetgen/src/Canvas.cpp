@@ -20,7 +20,21 @@ Rgb Rgb::mix(const Rgb& o, double t) const {
 Rgb Rgb::darker(double t) const { return mix(Rgb(40, 20, 10), t); }
 Rgb Rgb::lighter(double t) const { return mix(Rgb(255, 255, 255), t); }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+bool hasCjk(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        const int n = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+        char32_t cp = n == 1 ? b : b & (0x7f >> n);
+        for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        i += n;
+        if ((cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xac00 && cp <= 0xd7af) || (cp >= 0xf900 && cp <= 0xfaff) ||
+            (cp >= 0xfe30 && cp <= 0xfe4f) || (cp >= 0xff00 && cp <= 0xffef) || cp >= 0x20000)
+            return true;
+    }
+    return false;
+}
+
+Canvas::Canvas(int width, int height, Lang lang) : width_(width), height_(height), lang_(lang) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo surface");
     cr_ = cairo_create(surface_);
@@ -84,6 +98,8 @@ std::pair<double, double> Canvas::measure(const std::string& utf8, const TextSty
 }
 
 std::pair<double, double> Canvas::text(const std::string& utf8, double x, double y, const TextStyle& style) const {
+    if (lang_ == Lang::En && hasCjk(utf8)) throw std::runtime_error("Chinese in an English picture: " + utf8);
+    drawn_.push_back(utf8);
     PangoLayout* layout = makeLayout(cr_, utf8, style);
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
