@@ -80,7 +80,7 @@ endif()
 # Debian's own package checker: no error and no warning. The sanitizer build's binary is not
 # hardened the way Debian builds are, which lintian only mentions at the info level.
 find_program(LINTIAN lintian REQUIRED)
-execute_process(COMMAND ${LINTIAN} --no-tag-display-limit --display-level ">=warning" ${deb}
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning --no-tag-display-limit ${deb}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
   message(FATAL_ERROR "lintian (${rc}):\n${out}\n${err}")

@@ -204,7 +204,7 @@ void addStoryRecipes(Recipes& r) {
         double w = c.width();
         switch (n) {
             case 1: flashPage(c, c.tr("咕噜噜～", "Grrrowl..."), pal::orange); return;
-            case 3: flashPage(c, c.tr("招聘打工！\n包员工餐！", "Help wanted!\nFree meals!"), pal::red); return;
+            case 3: flashPage(c, c.tr("招聘打工！\n包员工餐！", "Now hiring!\nFree meals!"), pal::red); return;
             case 5: flashPage(c, c.tr("录用！", "Hired!"), pal::green); return;
             default: break;
         }
