@@ -23,10 +23,6 @@ enum class Align { Left, Center, Right };
 // The language a picture's words are drawn in: the game's own Chinese, or English.
 enum class Lang { Zh, En };
 
-// True when the UTF-8 text holds a Chinese, Japanese or Korean character or punctuation mark
-// (fullwidth forms included), which an English picture must not show.
-bool hasCjk(const std::string& utf8);
-
 struct TextStyle {
     double size = 24;
     Rgb colour{255, 255, 255};
