@@ -1,8 +1,8 @@
 # Installing for players: `cmake --install <build> --prefix P` puts the game in P/games and
 # its resources in P/share/beefbowl/, where the game looks for them beside its binary, with
 # a desktop entry, icons, an AppStream metainfo file, the manual page, the copyright and the
-# changelog; the Debian package holds the same under /usr. The developer tools are in the "dev" component, left out unless asked for
-# (`cmake --install <build> --component dev`).
+# changelog; the Debian package holds the same under /usr. The developer tools are in the "dev"
+# component, left out unless asked for (`cmake --install <build> --component dev`).
 set(BEEFBOWL_SHARE_DIR share/beefbowl)
 # Debian keeps games in /usr/games; the game finds ../share/beefbowl from there as from bin/.
 set(BEEFBOWL_GAME_DIR games CACHE STRING "Where under the prefix the game's binary goes")
