@@ -279,19 +279,21 @@ void addStoryRecipes(Recipes& r) {
                     break;
             }
         };
-        const char* captions[11] = {
-            "我，二十岁。\n钱包里……一分钱也没有。", "", "饿着肚子走在街上，\n看到了一家牛肉饭店。", "",
-            "店长：「你看起来很有干劲嘛！\n明天就来上班吧！」", "",
-            "顾客进店坐下后，\n用手指划过他们的头就能收钱。", "赚来的钱可以开发新菜单，\n店铺也会越来越大！",
-            "领到的工资……\n还能给手机里的老婆买礼物？！", "就这样，\n我的牛肉饭打工生活开始了——",
-            "牛肉饭的日子\n打工第一天，开始！"};
-        const char* english[11] = {
-            "Me, twenty years old.\nMy wallet? Totally empty.", "", "Wandering the streets, starving,\nI found a beef-bowl shop.", "",
-            "Manager: \"You look keen!\nStart tomorrow!\"", "",
-            "Once customers sit down, swipe\nover their heads to get paid.", "Spend the takings on new dishes\nand watch the shop grow!",
-            "And my pay... buys presents\nfor my wife on my phone?!", "And so began my life\nat the beef-bowl counter...",
-            "Beef Bowl Days\nDay one: let's go!"};
-        page(c, n, c.tr(captions[n], english[n]), art);
+        // Each page's caption in Chinese and in English; the flash pages have none.
+        const char* captions[11][2] = {
+            {"我，二十岁。\n钱包里……一分钱也没有。", "Me, twenty years old.\nMy wallet? Totally empty."},
+            {"", ""},
+            {"饿着肚子走在街上，\n看到了一家牛肉饭店。", "Wandering the streets, starving,\nI found a beef-bowl shop."},
+            {"", ""},
+            {"店长：「你看起来很有干劲嘛！\n明天就来上班吧！」", "Manager: \"You look keen!\nStart tomorrow!\""},
+            {"", ""},
+            {"顾客进店坐下后，\n用手指划过他们的头就能收钱。", "Once customers sit down, swipe\nover their heads to get paid."},
+            {"赚来的钱可以开发新菜单，\n店铺也会越来越大！", "Spend the takings on new dishes\nand watch the shop grow!"},
+            {"领到的工资……\n还能给手机里的老婆买礼物？！", "And my pay... buys presents\nfor my wife on my phone?!"},
+            {"就这样，\n我的牛肉饭打工生活开始了——", "And so began my life\nat the beef-bowl counter..."},
+            {"牛肉饭的日子\n打工第一天，开始！", "Beef Bowl Days\nDay one: let's go!"},
+        };
+        page(c, n, c.tr(captions[n][0], captions[n][1]), art);
     });
     // A whole page, transparent but for the pill on the page's control bar.
     r.add(R"(opening/op_touch\.png)", [](const Canvas& c, const Match&) {
