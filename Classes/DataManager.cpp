@@ -1,5 +1,6 @@
 #include "DataManager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -67,7 +68,7 @@ const ValueVector* arrayAt(const ValueMap& map, const char* key) {
 
 // The dictionary of a save file; nothing when the file does not read as one.
 std::optional<ValueMap> readSaveFile(const engine::FileUtils& files, const std::string& path) {
-    auto root = files.getValueFromFile(path);
+    auto root = files.getValueFromFile(path, engine::ReadLimit::kSave);
     if (!root || root->getType() != Value::Type::Map) return std::nullopt;
     return std::move(root->asValueMap());
 }
@@ -124,7 +125,10 @@ void DataManager::save() {
 }
 
 std::string DataManager::checkSaveFile(const std::string& path) {
-    if (!engine::FileUtils::readRegularFile(path)) return "cannot be read";
+    if (!engine::FileUtils::isReadableFile(path, engine::ReadLimit::kSave)) {
+        if (errno == EFBIG) return "is larger than any save can be";
+        return errno == EINVAL ? "is not a regular file" : "cannot be read";
+    }
     auto dict = readSaveFile(engine::Director::getInstance()->getFileUtils(), path);
     if (!dict) return "is damaged: it does not read as a property list dictionary";
     if (!dict->count("_tutorialState") || !dict->count("_coinNum")) return "is not a save of this game";

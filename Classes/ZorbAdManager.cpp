@@ -59,7 +59,7 @@ std::string lowerCase(std::string text) {
 }
 
 bool fileExists(const std::string& path) {
-    return !path.empty() && engine::Director::getInstance()->getFileUtils().isFileExist(path);
+    return !path.empty() && engine::FileUtils::isReadableFile(path, engine::ReadLimit::kAdPicture);
 }
 
 // Runs on the network thread.

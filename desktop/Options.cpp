@@ -1,13 +1,17 @@
 #include "Options.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
 
 namespace {
 bool toInt64(const std::string& s, int64_t& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end) return false;
+    if (*end || errno == ERANGE) return false;
     out = v;
     return true;
 }
@@ -23,11 +27,11 @@ const char* usageText() {
            "  --resources DIR       extra resource directory, searched first (repeatable)\n"
            "  --record FILE         record the run (input, frame steps, digests) into FILE; the\n"
            "                        window also records when BEEFBOWL_RECORD names a file\n"
-           "  --record-limit BYTES  stop recording at this size (default 64 MiB)\n"
+           "  --record-limit BYTES  stop recording at this size (default 64 MiB, at most 256 MiB)\n"
            "  --replay FILE         headless: replay a recording frame for frame and check it;\n"
            "                        --script then runs after its last frame\n"
            "  --until FRAME         replay up to frame FRAME only\n"
-           "  --time EPOCH          headless start time, seconds since the epoch\n"
+           "  --time EPOCH          headless start time, seconds since the epoch (1970 to 9999)\n"
            "  --seed N              seed of the random numbers (default 1)\n"
            "  --bot DAYS            headless: a bot plays DAYS simulated days and checks invariants\n"
            "  --scene claimtest     open the scenario test viewer (a developer screen)\n"
@@ -83,6 +87,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--record-limit" || a == "--until") {
             int64_t n;
             if (!value(v) || !toInt64(v, n) || n <= 0) return error = a + " takes a positive integer", std::nullopt;
+            // No replay reads a recording larger than this.
+            if (a == "--record-limit" && uint64_t(n) > engine::ReadLimit::kRecording)
+                return error = "--record-limit takes at most " + std::to_string(engine::ReadLimit::kRecording) +
+                               " bytes",
+                       std::nullopt;
             if (a == "--until") o.until = uint64_t(n);
             else o.recordLimit = uint64_t(n);
         } else if (a == "--data-dir") {
@@ -92,7 +101,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.resourceDirs.push_back(v);
         } else if (a == "--time") {
             int64_t t;
-            if (!value(v) || !toInt64(v, t)) return error = "--time takes seconds since the epoch", std::nullopt;
+            if (!value(v) || !toInt64(v, t) || t < engine::kEarliestTime || t > engine::kLatestTime)
+                return error = "--time takes seconds since the epoch, from 0 to " +
+                               std::to_string(engine::kLatestTime) + " (the end of 9999)",
+                       std::nullopt;
             o.time = t;
         } else if (a == "--seed") {
             int64_t s;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
+#include "DataManager.h"
 #include "HeadlessHost.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -29,20 +29,26 @@ std::string parting(const engine::RecordingDigest& recorded, const engine::Recor
 }
 }  // namespace
 
+const std::vector<std::string>& Replay::gameFiles() {
+    static const std::vector<std::string> names{DataManager::kSaveFile,
+                                                engine::FileUtils::backupPathFor(DataManager::kSaveFile),
+                                                "UserDefault.plist"};
+    return names;
+}
+
 bool Replay::load(const std::string& path, std::string& error) {
     path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return error = "cannot read " + path, false;
-    if (!engine::readRecording(in, recording_, error)) return error = path + " " + error, false;
-    return true;
+    return engine::readRecordingFile(path, gameFiles(), recording_, error);
 }
 
 bool Replay::restoreFiles(const std::string& dataDir, std::string& error) const {
     namespace fs = std::filesystem;
-    for (const auto& f : recording_.start.files) {
-        if (fs::exists(dataDir + f.name))
-            return error = dataDir + " already holds " + f.name + "; a replay starts in a fresh folder", false;
+    for (const auto& name : gameFiles()) {
+        std::error_code ec;
+        if (fs::symlink_status(dataDir + name, ec).type() != fs::file_type::not_found)
+            return error = dataDir + " already holds " + name + "; a replay starts in a fresh folder", false;
     }
+    // The reader let through only the game's own names, each once.
     for (const auto& f : recording_.start.files) {
         if (f.bytes && !engine::FileUtils::writeFileAtomically(dataDir + f.name, *f.bytes))
             return error = "cannot write " + dataDir + f.name, false;
@@ -51,9 +57,7 @@ bool Replay::restoreFiles(const std::string& dataDir, std::string& error) const 
 }
 
 int Replay::run(engine::HeadlessHost& host, std::optional<uint64_t> until, std::ostream& err) const {
-    const auto& files = recording_.start.files;
-    std::string save = engine::Director::getInstance()->getFileUtils().getWritablePath() +
-                       (files.empty() ? std::string() : files.front().name);
+    std::string save = engine::Director::getInstance()->getFileUtils().getWritablePath() + gameFiles().front();
     uint64_t frame = 0, checked = 0;
     for (const auto& e : recording_.events) {
         if (until && frame >= *until && e.kind != Kind::Digest) break;
@@ -86,7 +90,9 @@ int Replay::run(engine::HeadlessHost& host, std::optional<uint64_t> until, std::
     if (!stoppedEarly && recording_.ending == "cut off")
         err << "replay: " << path_ << " was cut off; replayed up to its last complete frame, " << frame << '\n';
     if (!stoppedEarly && recording_.ending == "stopped")
-        err << "replay: " << path_ << " stopped at its size limit after frame " << frame << '\n';
+        err << "replay: " << path_ << " stopped "
+            << (recording_.stoppedBy == "size-limit" ? "at its size limit" : "when its disk was nearly full")
+            << " after frame " << frame << '\n';
     err << "replay: " << frame << " frames replayed, " << checked << " digests matched\n";
     return 0;
 }

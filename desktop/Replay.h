@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 #include "engine/Recording.h"
 
 namespace engine {
@@ -13,11 +14,16 @@ class HeadlessHost;
 
 class Replay {
 public:
+    // The data folder's files a recording carries, the save (which the digests cover) first:
+    // the save, its backup and the stored settings.
+    static const std::vector<std::string>& gameFiles();
+
     // Reads the recording; false with "FILE line N: why".
     bool load(const std::string& path, std::string& error);
     const engine::Recording& recording() const { return recording_; }
 
-    // Puts the recorded files into `dataDir`, which must not hold any of them yet.
+    // Puts the recorded files into `dataDir`, which must hold none of the game's files yet
+    // (not even a link or a folder under one of their names).
     bool restoreFiles(const std::string& dataDir, std::string& error) const;
 
     // Feeds the events to a launched host up to frame `until` (all when unset); the exit

@@ -1,9 +1,12 @@
 #include "SaveTool.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include "DataManager.h"
+#include "Replay.h"
 #include "engine/Director.h"
 #include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
@@ -43,7 +46,7 @@ private:
 // The game's own loading, run on a copy of `file` in a scratch folder; false when the copy
 // cannot be made. The DataManager then holds the state the game would play from.
 bool loadCopy(const std::string& file, const ScratchFolder& scratch, const std::vector<std::string>& searchPaths) {
-    auto bytes = engine::FileUtils::readRegularFile(file);
+    auto bytes = engine::FileUtils::readRegularFile(file, engine::ReadLimit::kSave);
     if (scratch.path().empty() || !bytes) return false;
     if (!engine::FileUtils::writeFileAtomically(scratch.path() + DataManager::kSaveFile, *bytes)) return false;
     auto& files = engine::Director::getInstance()->getFileUtils();
@@ -97,18 +100,59 @@ int check(const SaveToolRequest& r, std::ostream& out) {
     return saveReads ? 0 : kRefused;
 }
 
+// What stands at `path` when it is neither a regular file nor missing; empty otherwise.
+std::string obstacleAt(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
+// Whether `path` is, or would become, one of the game's own files in the data folder.
+bool isGameFile(const std::string& path, const std::string& dataDir) {
+    struct stat target {};
+    bool exists = ::stat(path.c_str(), &target) == 0;
+    std::error_code ec;
+    fs::path file(path);
+    bool inDataDir = fs::equivalent(fs::absolute(file, ec).parent_path(), dataDir, ec);
+    for (const auto& name : Replay::gameFiles()) {
+        struct stat own {};
+        if (inDataDir && file.filename() == name) return true;
+        if (exists && ::stat((dataDir + name).c_str(), &own) == 0 && own.st_dev == target.st_dev &&
+            own.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Only a regular file or a new name is written: the copy replaces a file by renaming over
+// it, which would replace a link, a FIFO or a device node just the same.
 int exportSave(const SaveToolRequest& r, std::ostream& out, std::ostream& err) {
+    if (std::string what = obstacleAt(r.argument); !what.empty()) {
+        err << "beefbowl: " << r.argument << " is " << what << ", not a file; nothing exported, it is left as it is\n";
+        return kRefused;
+    }
+    if (isGameFile(r.argument, r.dataDir)) {
+        err << "beefbowl: " << r.argument << " is one of the game's own files; nothing exported\n";
+        return kRefused;
+    }
     std::string readable = readableSave(saveFilesIn(r.dataDir));
     if (readable.empty()) {
         err << "beefbowl: no readable save in " << r.dataDir << "; nothing exported\n";
         return kRefused;
     }
-    auto bytes = engine::FileUtils::readRegularFile(readable);
+    std::error_code ec;
+    const bool overwriting = fs::exists(fs::symlink_status(r.argument, ec));
+    auto bytes = engine::FileUtils::readRegularFile(readable, engine::ReadLimit::kSave);
     if (!bytes || !engine::FileUtils::writeFileAtomically(r.argument, *bytes)) {
         err << "beefbowl: cannot write " << r.argument << "\n";
         return kRefused;
     }
-    out << "exported " << readable << " to " << r.argument << '\n';
+    out << "exported " << readable << " to " << r.argument
+        << (overwriting ? "; the file that was there is replaced" : "") << '\n';
     return 0;
 }
 

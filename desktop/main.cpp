@@ -71,8 +71,9 @@ constexpr int kDataFolderInUse = 3;
 bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::string& dir, bool window) {
     lock.emplace(dir);
     if (!lock->heldByAnother()) return true;
-    std::cerr << "beefbowl: another game is using the data folder " << dir << "; close it first\n";
-    if (window) WindowHost::showError("另一个游戏正在使用这个存档文件夹：\n" + dir + "\n请先关闭那个游戏，再重新启动。");
+    const std::string message = "Another game is using the data folder " + dir + ".\nClose that game first, then start again.";
+    if (window) WindowHost::showError(message);
+    else std::cerr << "beefbowl: " << message << '\n';
     return false;
 }
 
@@ -109,9 +110,7 @@ bool startRecording(engine::Host& host, const std::string& path, uint64_t limit)
         std::cerr << "beefbowl: " << error << '\n';
         return false;
     }
-    // The save first: the digests cover it.
-    std::string save = DataManager::kSaveFile;
-    host.record(std::move(writer), {save, engine::FileUtils::backupPathFor(save), "UserDefault.plist"});
+    host.record(std::move(writer), Replay::gameFiles());
     return true;
 }
 
@@ -171,7 +170,8 @@ int runHeadless(const Options& options, const char* argv0) {
         if (options.script.empty()) return 0;
     }
     int status = ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
-    host.finishRecording();
+    // The run went on without its recording; a script that asked for one hears of it.
+    if (!host.finishRecording() && status == 0) status = 1;
     return status;
 }
 

@@ -8,7 +8,7 @@ constexpr int kMinSide = 100, kMaxSide = 16384, kMaxOffset = 65536;
 }
 
 std::optional<WindowGeometry> WindowGeometry::read(const std::string& path) {
-    auto text = engine::FileUtils::readRegularFile(path);
+    auto text = engine::FileUtils::readRegularFile(path, engine::ReadLimit::kWindowPlace);
     if (!text) return std::nullopt;
     std::istringstream in(*text);
     WindowGeometry g;

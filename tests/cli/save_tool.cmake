@@ -93,3 +93,69 @@ endif()
 
 save_tool(1 check ${WORK}/nowhere)
 expect("check of no folder" "${err}" "there is no data folder")
+
+# Export writes only to a regular file or a new name: a link, a FIFO, a link to a device or a
+# folder at FILE is refused and left as it is, and so is any of the game's own files.
+find_program(MKFIFO mkfifo REQUIRED)
+find_program(TRUNCATE truncate REQUIRED)
+file(MAKE_DIRECTORY ${WORK}/targets/folder)
+file(WRITE ${WORK}/targets/victim "someone else's")
+file(CREATE_LINK ${WORK}/targets/victim ${WORK}/targets/link SYMBOLIC)
+file(CREATE_LINK /dev/null ${WORK}/targets/devnull SYMBOLIC)
+execute_process(COMMAND ${MKFIFO} ${WORK}/targets/fifo)
+file(WRITE ${WORK}/targets/earlier "an earlier export")
+file(READ ${WORK}/home/data.plist homeSave)
+foreach(case "link|1|is a symbolic link, not a file; nothing exported, it is left as it is"
+             "devnull|1|is a symbolic link" "fifo|1|is a FIFO" "folder|1|is a folder"
+             "home/data.plist.bak|1|is one of the game's own files; nothing exported"
+             "home/data.plist|1|is one of the game's own files"
+             "earlier|0|to ${WORK}/targets/earlier; the file that was there is replaced"
+             "new.plist|0|to ${WORK}/targets/new.plist\n")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 status)
+  list(GET case 2 says)
+  set(target ${WORK}/targets/${name})
+  if(name MATCHES "^home/")
+    set(target ${WORK}/${name})
+  endif()
+  save_tool(${status} export ${target} --data-dir ${WORK}/home)
+  expect("export to ${name}" "${out}${err}" "${says}")
+endforeach()
+file(READ ${WORK}/targets/victim victim)
+file(READ ${WORK}/home/data.plist homeNow)
+if(NOT victim STREQUAL "someone else's" OR NOT IS_SYMLINK ${WORK}/targets/link OR NOT IS_SYMLINK ${WORK}/targets/devnull
+   OR NOT IS_DIRECTORY ${WORK}/targets/folder OR EXISTS ${WORK}/home/data.plist.bak OR NOT homeNow STREQUAL homeSave)
+  message(FATAL_ERROR "a refused export changed what stood at its target or in the data folder")
+endif()
+execute_process(COMMAND test -p ${WORK}/targets/fifo RESULT_VARIABLE notFifo)
+file(READ ${WORK}/targets/earlier earlier)
+file(READ ${WORK}/targets/new.plist fresh)
+if(notFifo OR NOT earlier STREQUAL homeSave OR NOT fresh STREQUAL homeSave)
+  message(FATAL_ERROR "export: the FIFO went, or a file was not written")
+endif()
+
+# Import reads a regular file no larger than a save can be: a save followed by NUL bytes is
+# damaged, 2 GB (sparse) is refused unread, a FIFO without waiting on it.
+file(COPY_FILE ${WORK}/home/data.plist ${WORK}/padded.plist)
+execute_process(COMMAND ${TRUNCATE} -s +4096 ${WORK}/padded.plist)
+file(WRITE ${WORK}/huge.plist "${save}")
+execute_process(COMMAND ${TRUNCATE} -s 2G ${WORK}/huge.plist)
+execute_process(COMMAND ${MKFIFO} ${WORK}/fifo.plist)
+file(READ ${WORK}/other/data.plist current)
+foreach(case "padded.plist|is damaged: it does not read" "huge.plist|is larger than any save can be"
+             "fifo.plist|is not a regular file")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 reason)
+  string(TIMESTAMP before "%s")
+  save_tool(1 import ${WORK}/${name} --data-dir ${WORK}/other)
+  string(TIMESTAMP after "%s")
+  expect("import ${name}" "${err}" "${reason}" "unchanged")
+  math(EXPR took "${after} - ${before}")
+  file(READ ${WORK}/other/data.plist now)
+  if(took GREATER 5 OR NOT now STREQUAL current)
+    message(FATAL_ERROR "import of ${name} took ${took} s or changed the save")
+  endif()
+endforeach()
+file(REMOVE ${WORK}/huge.plist)

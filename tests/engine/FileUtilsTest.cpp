@@ -223,11 +223,11 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNothingWaits) {
     FileUtils files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FileUtils::readRegularFile(path(c.name)).has_value(), c.read);
+        EXPECT_EQ(FileUtils::readRegularFile(path(c.name), 100).has_value(), c.read);
         EXPECT_EQ(files.getDataFromFile(path(c.name)).has_value(), c.read);
         EXPECT_EQ(FileUtils::isObstacle(path(c.name)), c.obstacle);
     }
-    EXPECT_EQ(*FileUtils::readRegularFile(path("link.plist")), "content");
+    EXPECT_EQ(*FileUtils::readRegularFile(path("link.plist"), 100), "content");
     ::close(sock);
     ::alarm(0);
 }

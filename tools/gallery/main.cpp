@@ -1,4 +1,4 @@
-// beefbowl-gallery [--check] [--allow FILE] [DIR]
+// beefbowl-gallery [--check] [--allow FILE] [--resources DIR] [DIR]
 // Reaches every screen state headless and writes DIR/NN-name.png for each and DIR/index.html
 // showing them all. With --check it also runs the layout rules over each state and prints
 // every finding the allow-list does not excuse; the exit status is then 1 when any is left.
@@ -18,10 +18,11 @@
 namespace {
 
 const char* kUsage =
-    "usage: beefbowl-gallery [--check] [--allow FILE] [DIR]\n"
+    "usage: beefbowl-gallery [--check] [--allow FILE] [--resources DIR] [DIR]\n"
     "  writes DIR/NN-name.png for every screen state and DIR/index.html (default build/gallery/)\n"
     "  --check       also runs the layout rules; exit status 1 when a finding is not allowed\n"
-    "  --allow FILE  the allow-list of findings judged intended (one per line, with a reason)\n";
+    "  --allow FILE  the allow-list of findings judged intended (one per line, with a reason)\n"
+    "  --resources DIR  a resource folder searched first (the web download's shrunk copy)\n";
 
 void writeIndex(const std::filesystem::path& dir, const std::vector<std::string>& files) {
     std::ofstream html(dir / "index.html");
@@ -51,6 +52,7 @@ void removeOldPictures(const std::filesystem::path& dir) {
 int main(int argc, char** argv) {
     std::filesystem::path dir = "build/gallery";
     std::string allowPath;
+    std::vector<std::string> searchPaths = {BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES};
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
             check = true;
         } else if (a == "--allow" && i + 1 < argc) {
             allowPath = argv[++i];
+        } else if (a == "--resources" && i + 1 < argc) {
+            searchPaths.insert(searchPaths.begin(), argv[++i]);
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::vector<Finding> findings;
     bool failed = false;
-    Stage stage({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES});
+    Stage stage(searchPaths);
     for (const auto& walk : galleryWalks()) {
         size_t before = files.size();
         walk.walk(stage, [&](const std::string& name) {

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+// The moments the game can mean, and write in its save: from the epoch to the last second of
+// the year 9999 (UTC). Every clock keeps within them.
+constexpr int64_t kEarliestTime = 0;
+constexpr int64_t kLatestTime = 253402300799;  // 9999-12-31 23:59:59 UTC
+inline int64_t clampTime(int64_t t) { return t < kEarliestTime ? kEarliestTime : t > kLatestTime ? kLatestTime : t; }
+// The furthest a local time may stand from UTC: what a POSIX TZ rule can say (24:59:59).
+constexpr int kMaxUtcOffset = 25 * 3600 - 1;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -19,7 +27,7 @@ public:
     virtual std::tm localTime(int64_t epochSeconds) const;
 };
 
-// The process time zone's offset from UTC at a moment, in seconds east.
+// The process time zone's offset from UTC at a moment, in seconds east, held to kMaxUtcOffset.
 int localUtcOffset(int64_t epochSeconds);
 
 // Real time: time() and a monotonic timer; local time from the process time zone.
@@ -34,7 +42,8 @@ private:
 };
 
 // Time that moves only by advance(). frameDelta() hands out what was advanced since the
-// previous call. An optional fixed UTC offset makes local dates independent of TZ.
+// previous call. An optional fixed UTC offset makes local dates independent of TZ. It stops
+// at kLatestTime: an advance beyond it moves the clock (and the frame) only that far.
 class VirtualClock : public Clock {
 public:
     explicit VirtualClock(int64_t startEpoch = 1767225600 /* 2026-01-01 00:00 UTC */);
@@ -44,7 +53,7 @@ public:
 
     void advance(double seconds);
     void setNow(int64_t epochSeconds);  // jumps the wall clock (may go back)
-    void setUtcOffset(std::optional<int> seconds) { utcOffset_ = seconds; }
+    void setUtcOffset(std::optional<int> seconds);
     double elapsed() const { return elapsed_; }
 
 private:

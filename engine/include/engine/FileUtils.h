@@ -29,6 +29,17 @@ struct FileCalls {
     static const FileCalls& system();
 };
 
+// How large each kind of file may be. The one check every read makes (FileUtils::openRegularFile)
+// refuses a larger file unread, so a file grown to gigabytes costs neither time nor memory.
+struct ReadLimit {
+    static constexpr uint64_t kSave = 1 << 20;          // the save, its backup, a save to import (a few KB)
+    static constexpr uint64_t kSettings = 1 << 20;      // the stored settings
+    static constexpr uint64_t kWindowPlace = 256;       // "window.txt": four numbers
+    static constexpr uint64_t kAdPicture = 8 << 20;     // a house-ad picture: as large as its download may be
+    static constexpr uint64_t kResource = 64 << 20;     // pictures, the sheet, master data, scenarios
+    static constexpr uint64_t kRecording = 256 << 20;   // also the largest size limit a recording may be given
+};
+
 class FileUtils {
 public:
     // Directories searched in order for relative names ("mob/mob_00.png").
@@ -49,13 +60,14 @@ public:
     // dir taken from the working directory when relative, ending with "/".
     static std::string absoluteDirectory(const std::string& dir);
 
-    std::optional<std::string> getDataFromFile(const std::string& name) const;
+    std::optional<std::string> getDataFromFile(const std::string& name,
+                                               uint64_t maxBytes = ReadLimit::kResource) const;
     std::string getStringFromFile(const std::string& name) const;
 
     // Property lists; an unreadable or mistyped file gives an empty map or vector.
     ValueMap getValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
-    std::optional<Value> getValueFromFile(const std::string& name) const;
+    std::optional<Value> getValueFromFile(const std::string& name, uint64_t maxBytes = ReadLimit::kResource) const;
 
     // Writes the whole file so that a crash or a failed write never leaves it half
     // written: temporary file in the same directory, flush, fsync, rename over the target,
@@ -77,9 +89,17 @@ public:
     // the backup becomes a copy of its own again, so damage to one cannot reach the other.
     static void removeStaleTemporaries(const std::string& path);
 
-    // The whole content of a regular file (or a link to one). Anything else (a FIFO, a
-    // device, a socket, a directory) is refused without waiting on it.
-    static std::optional<std::string> readRegularFile(const std::string& path);
+    // The one check before any file is read: it must be a regular file (or a link to one) of
+    // at most maxBytes. Opened without blocking, so a FIFO, a device or a socket in its place
+    // never stalls the game. The open descriptor (the caller closes it), or -1 with errno:
+    // ENOENT and the like as open(2) sets them, EINVAL when it is not a regular file, EFBIG
+    // when it is larger than maxBytes (both with a warning).
+    static int openRegularFile(const std::string& path, uint64_t maxBytes);
+    // The whole content of a file that passes the check; a file that grows past maxBytes
+    // while it is read is refused too (EFBIG).
+    static std::optional<std::string> readRegularFile(const std::string& path, uint64_t maxBytes);
+    // Whether the check would let the file be read.
+    static bool isReadableFile(const std::string& path, uint64_t maxBytes);
     // Something that is not a regular file (a directory, a FIFO, a socket, a device) stands
     // where a file is to be written.
     static bool isObstacle(const std::string& path);

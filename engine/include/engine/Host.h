@@ -53,8 +53,9 @@ public:
     // before launch.
     void record(std::unique_ptr<RecordingWriter> writer, std::vector<std::string> files);
     bool recording() const { return recorder_ != nullptr; }
-    // The last digest and the closing line; the recording is over.
-    void finishRecording();
+    // The last digest and the closing line; the recording is over. False when it was not
+    // made or a failed write or a full disk ended it early (the log said why).
+    bool finishRecording();
 
 protected:
     // The writable directory and the resource lookup order.

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <functional>
+#include <sys/types.h>
+#include "engine/FileUtils.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -55,26 +58,60 @@ struct Recording {
     // How it ended: "end" (closed by the game), "stopped" (size limit) or "cut off" (no last
     // line: a crash or a kill; what followed the last complete frame is dropped).
     std::string ending;
+    std::string stoppedBy;  // "stopped": why ("size-limit", "disk-space")
     uint64_t frames = 0;
 };
 
+// The data folder's files a recording carries are the game's own: each is put back by its
+// name on a replay, so a recording carries each of `fileNames` once, and no other.
+// The largest of them a recording carries; the game reads none larger.
+constexpr uint64_t kMaxRecordedFileBytes =
+    ReadLimit::kSave > ReadLimit::kSettings ? ReadLimit::kSave : ReadLimit::kSettings;
+// The longest line a recording may have: a carried file in hexadecimal with its name and size.
+constexpr size_t kMaxRecordingLine = 2 * kMaxRecordedFileBytes + 4096;
+
 // Reads a recording; false with "line N: why" in `error` for a damaged, foreign or newer one.
-bool readRecording(std::istream& in, Recording& out, std::string& error);
+// No line is read past kMaxRecordingLine.
+bool readRecording(std::istream& in, const std::vector<std::string>& fileNames, Recording& out, std::string& error);
+// The same from a file, which the one check of every read lets through (ReadLimit::kRecording);
+// "cannot read" or "line N: why" in `error`.
+bool readRecordingFile(const std::string& path, const std::vector<std::string>& fileNames, Recording& out,
+                       std::string& error);
 
 // Writes a recording as the run goes: flushed after every frame so a crash keeps all
-// complete frames; stops (saying so in the file and the log) at `limitBytes`.
+// complete frames; stops (saying so in the file and the log) at `limitBytes`. A write that
+// fails, or a disk whose free space falls to the floor the save needs, stops it with a
+// warning and leaves whole lines; the game plays on and keeps saving either way.
 class RecordingWriter {
 public:
     // Every this many frames a digest goes in, besides the last one.
     static constexpr uint64_t kDigestEvery = 60;
+    // Free space left on the recording's disk for the save, its backup and their temporaries.
+    static constexpr uint64_t kFreeSpaceFloor = 8 << 20;
 
-    // Null with a reason when the file cannot be written.
-    static std::unique_ptr<RecordingWriter> create(const std::string& path, uint64_t limitBytes, std::string& error);
+    // The system calls of writing, so a test can fill the disk.
+    struct Calls {
+        std::function<ssize_t(int fd, const char* data, size_t size)> write;
+        // fstatvfs: what an unprivileged writer may still use
+        std::function<std::optional<uint64_t>(int fd)> freeBytes;
+        static const Calls& system();
+    };
+
+    // Only a regular file or a new name is written: anything else at `path` (a link, a FIFO,
+    // a device, a folder) is refused and left as it is. Null with a reason when refused or when
+    // the file cannot be written; a limit above ReadLimit::kRecording is refused too, as no
+    // replay could read what it allows. The file is emptied only by begin().
+    static std::unique_ptr<RecordingWriter> create(const std::string& path, uint64_t limitBytes, std::string& error,
+                                                   const Calls& calls = Calls::system());
     ~RecordingWriter();
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    void begin(const RecordingStart& start);
+    // The first lines, written whole or not at all: when they do not fit the size limit, the
+    // disk has no room for them, or `path` is one of the files recorded (a recording must
+    // never replace the save), no recording is made: a file made for it is removed, one that
+    // was there is left as it was.
+    void begin(const RecordingStart& start, const std::vector<std::string>& recordedPaths = {});
     void touch(RecordedEvent::Kind kind, Vec2 p);
     void back(bool pressed);
     void background();
@@ -85,18 +122,30 @@ public:
     // The closing line; nothing is written after it.
     void end();
 
-    bool writing() const { return file_ != nullptr; }
+    bool writing() const { return fd_ >= 0; }
+    // The recording was not made, or a write or the disk's space ended it early (not the size limit).
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
     uint64_t frames() const { return frames_; }
     const std::string& path() const { return path_; }
 
 private:
-    RecordingWriter(std::FILE* file, std::string path, uint64_t limitBytes);
+    RecordingWriter(int fd, std::string path, uint64_t limitBytes, const Calls& calls);
     void line(const std::string& text, bool flush = false);
+    bool put(const std::string& text);
+    double step(double seconds);
+    void fail(const std::string& why);
     void close();
 
-    std::FILE* file_;
+    int fd_;
     std::string path_;
-    uint64_t limit_, written_ = 0, frames_ = 0;
+    uint64_t limit_, written_ = 0, frames_ = 0, spaceCheckedAt_ = 0;
+    bool created_ = false, emptied_ = false, begun_ = false;
+    int64_t startTime_ = 0;
+    double elapsed_ = 0;  // the clock's advance so far, as the reader adds it up
+    Calls calls_;
+    std::string pending_;  // whole lines not yet written: written at each frame
+    std::string failure_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -21,16 +22,21 @@ std::tm Clock::localTime(int64_t epochSeconds) const {
     return out;
 }
 
+namespace {
+int clampOffset(long seconds) { return static_cast<int>(std::clamp<long>(seconds, -kMaxUtcOffset, kMaxUtcOffset)); }
+}  // namespace
+
 int localUtcOffset(int64_t epochSeconds) {
     std::tm out{};
     std::time_t t = static_cast<std::time_t>(epochSeconds);
     localtime_r(&t, &out);
-    return static_cast<int>(out.tm_gmtoff);
+    // A zone file may say anything; a recording and the clock keep to what a rule can say.
+    return clampOffset(out.tm_gmtoff);
 }
 
 SystemClock::SystemClock() : last_(steadySeconds()) {}
 
-int64_t SystemClock::now() const { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t SystemClock::now() const { return clampTime(static_cast<int64_t>(std::time(nullptr))); }
 
 double SystemClock::frameDelta() {
     double t = steadySeconds();
@@ -39,9 +45,13 @@ double SystemClock::frameDelta() {
     return dt < 0 ? 0 : dt;
 }
 
-VirtualClock::VirtualClock(int64_t startEpoch) : start_(startEpoch) {}
+VirtualClock::VirtualClock(int64_t startEpoch) : start_(clampTime(startEpoch)) {}
 
-int64_t VirtualClock::now() const { return start_ + static_cast<int64_t>(std::floor(elapsed_)); }
+int64_t VirtualClock::now() const {
+    // advance keeps start_ + elapsed_ at most kLatestTime, and setNow keeps start_ above
+    // -elapsed_: the sum cannot overflow.
+    return clampTime(start_ + static_cast<int64_t>(std::floor(elapsed_)));
+}
 
 double VirtualClock::frameDelta() {
     double dt = pendingDelta_;
@@ -51,12 +61,19 @@ double VirtualClock::frameDelta() {
 
 void VirtualClock::advance(double seconds) {
     if (!(seconds > 0)) return;  // time never runs backwards through advance; use setNow
+    const double room = static_cast<double>(kLatestTime - start_) - elapsed_;
+    if (!(seconds < room)) seconds = std::max(room, 0.0);
     elapsed_ += seconds;
     pendingDelta_ += seconds;
 }
 
 void VirtualClock::setNow(int64_t epochSeconds) {
-    start_ = epochSeconds - static_cast<int64_t>(std::floor(elapsed_));
+    start_ = clampTime(epochSeconds) - static_cast<int64_t>(std::floor(elapsed_));
+}
+
+void VirtualClock::setUtcOffset(std::optional<int> seconds) {
+    if (seconds) seconds = clampOffset(*seconds);
+    utcOffset_ = seconds;
 }
 
 std::tm VirtualClock::localTime(int64_t epochSeconds) const {

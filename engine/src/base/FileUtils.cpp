@@ -77,7 +77,7 @@ std::string baseNameOf(const std::string& path) {
 }
 
 bool copyToBackup(const FileCalls& calls, const std::string& path) {
-    auto current = FileUtils::readRegularFile(path);
+    auto current = FileUtils::readRegularFile(path, ReadLimit::kResource);
     if (!current) return errno == ENOENT;  // nothing to keep yet
     return FileUtils::writeFileAtomically(calls, FileUtils::backupPathFor(path), *current);
 }
@@ -157,18 +157,18 @@ std::string FileUtils::absoluteDirectory(const std::string& dir) {
 
 void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir.empty() ? dir : absoluteDirectory(dir); }
 
-std::optional<std::string> FileUtils::getDataFromFile(const std::string& name) const {
+std::optional<std::string> FileUtils::getDataFromFile(const std::string& name, uint64_t maxBytes) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    return readRegularFile(path);
+    return readRegularFile(path, maxBytes);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     return getDataFromFile(name).value_or(std::string());
 }
 
-std::optional<Value> FileUtils::getValueFromFile(const std::string& name) const {
-    auto data = getDataFromFile(name);
+std::optional<Value> FileUtils::getValueFromFile(const std::string& name, uint64_t maxBytes) const {
+    auto data = getDataFromFile(name, maxBytes);
     if (!data) return std::nullopt;
     auto value = plist::parse(*data);
     if (!value) logWarning("cannot parse the property list %s", name.c_str());
@@ -271,30 +271,54 @@ void FileUtils::removeStaleTemporaries(const std::string& path) {
     struct stat file {}, backup {};
     if (::stat(path.c_str(), &file) == 0 && ::stat(backupPathFor(path).c_str(), &backup) == 0 &&
         file.st_dev == backup.st_dev && file.st_ino == backup.st_ino) {
-        auto bytes = readRegularFile(path);
+        auto bytes = readRegularFile(path, ReadLimit::kResource);
         if (bytes && writeFileAtomically(backupPathFor(path), *bytes))
             log("%s had the same file as its backup after an interrupted write; copied", path.c_str());
     }
 }
 
-std::optional<std::string> FileUtils::readRegularFile(const std::string& path) {
+int FileUtils::openRegularFile(const std::string& path, uint64_t maxBytes) {
     // Non-blocking, so that opening a FIFO does not wait for a writer; fstat then tells
     // what was opened.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0) refusal = errno;
+    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
+    else if (static_cast<uint64_t>(st.st_size) > maxBytes) refusal = EFBIG;
+    if (refusal == 0) return fd;
+    ::close(fd);
+    if (refusal == EINVAL) logWarning("%s is not a regular file; not read", path.c_str());
+    if (refusal == EFBIG)
+        logWarning("%s is larger than %llu bytes; not read", path.c_str(), static_cast<unsigned long long>(maxBytes));
+    errno = refusal;
+    return -1;
+}
+
+bool FileUtils::isReadableFile(const std::string& path, uint64_t maxBytes) {
+    int fd = openRegularFile(path, maxBytes);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<std::string> FileUtils::readRegularFile(const std::string& path, uint64_t maxBytes) {
+    int fd = openRegularFile(path, maxBytes);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        logWarning("%s is not a regular file; not read", path.c_str());
-        errno = EINVAL;
-        return std::nullopt;
-    }
     std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0) data.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
+        if (n > 0 && data.size() + static_cast<size_t>(n) > maxBytes) {
+            logWarning("%s grew past %llu bytes while it was read; not read", path.c_str(),
+                       static_cast<unsigned long long>(maxBytes));
+            n = -1;
+            errno = EFBIG;
+        }
         if (n <= 0) {
             int readErrno = errno;
             ::close(fd);

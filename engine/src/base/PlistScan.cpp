@@ -120,6 +120,22 @@ std::optional<double> parseDateText(std::string_view text) {
     return static_cast<double>(seconds - kSecondsFrom1970To2001);
 }
 
+// After the document's end XML allows only white space, comments and processing
+// instructions; anything else (NUL bytes, a second document) is damage, not padding.
+bool onlyMiscAfter(std::string_view rest) {
+    while (!rest.empty()) {
+        if (isSpace(rest.front())) {
+            rest.remove_prefix(1);
+            continue;
+        }
+        std::string_view terminator = rest.starts_with("<!--") ? "-->" : rest.starts_with("<?") ? "?>" : "";
+        size_t end = terminator.empty() ? std::string_view::npos : rest.find(terminator, 2);
+        if (end == std::string_view::npos) return false;
+        rest.remove_prefix(end + terminator.size());
+    }
+    return true;
+}
+
 }  // namespace
 
 // Walks the XML markup without building anything: counts the nesting of arrays and
@@ -164,6 +180,7 @@ std::optional<Scan> scanXml(std::string_view doc) {
         while (nameEnd < tag.size() && !isSpace(tag[nameEnd])) ++nameEnd;
         std::string_view name = tag.substr(0, nameEnd);
 
+        if (closing && name == "plist") return onlyMiscAfter(doc.substr(pos)) ? std::optional(scan) : std::nullopt;
         if (name == "array" || name == "dict") {
             if (selfClosing) {
                 if (depth + 1 > kMaxDepth) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "engine/UserDefault.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -115,7 +116,12 @@ std::string movedAsideText(const std::optional<std::string>& aside) {
 // entries still read are kept.
 UserDefault::UserDefault(std::string filePath) : path_(std::move(filePath)) {
     FileUtils::removeStaleTemporaries(path_);
-    auto data = FileUtils::readRegularFile(path_);
+    auto data = FileUtils::readRegularFile(path_, ReadLimit::kSettings);
+    if (!data && errno == EFBIG) {
+        // Larger than any settings can be: kept for rescue rather than written over.
+        logWarning("stored settings %s too large; the file %s", path_.c_str(),
+                   movedAsideText(FileUtils::moveAside(path_, timeNow())).c_str());
+    }
     if (!data) return;
     auto value = plist::parse(*data);
     const auto isNull = [](const auto& entry) { return entry.second.getType() == Value::Type::Null; };

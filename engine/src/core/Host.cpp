@@ -72,16 +72,18 @@ void Host::stepFrame(float dt) {
 }
 
 void Host::stepFrame(VirtualClock& clock, double seconds) {
-    if (recorder_) recorder_->frame(seconds);
+    // What the clock took (it holds at the end of 9999) is what a replay must hand it.
     clock.advance(seconds);
-    stepFrame(static_cast<float>(clock.frameDelta()));
+    const double taken = clock.frameDelta();
+    if (recorder_) recorder_->frame(taken);
+    stepFrame(static_cast<float>(taken));
     if (recorder_ && recorder_->writing() && recorder_->frames() % RecordingWriter::kDigestEvery == 0) recordDigest();
 }
 
 void Host::passTime(VirtualClock& clock, double seconds) {
-    if (recorder_) recorder_->pass(seconds);
     clock.advance(seconds);
-    clock.frameDelta();
+    const double taken = clock.frameDelta();
+    if (recorder_) recorder_->pass(taken);
 }
 
 void Host::record(std::unique_ptr<RecordingWriter> writer, std::vector<std::string> files) {
@@ -93,11 +95,13 @@ void Host::beginRecording(int64_t startTime, std::optional<int> utcOffset, uint3
     if (!recorder_) return;
     RecordingStart start{startTime, utcOffset, seed, {}};
     auto& files = Director::getInstance()->getFileUtils();
+    std::vector<std::string> paths;
     for (const auto& name : recordedFiles_) {
-        std::string path = files.getWritablePath() + name;
-        start.files.push_back({name, files.isFileExist(path) ? files.getDataFromFile(path) : std::nullopt});
+        paths.push_back(files.getWritablePath() + name);
+        // What the check refuses the game cannot read either: recorded as absent.
+        start.files.push_back({name, FileUtils::readRegularFile(paths.back(), kMaxRecordedFileBytes)});
     }
-    recorder_->begin(start);
+    recorder_->begin(start, paths);
 }
 
 void Host::recordDigest() {
@@ -105,11 +109,13 @@ void Host::recordDigest() {
     recorder_->digest(digestRun(Director::getInstance()->getFileUtils().getWritablePath() + save));
 }
 
-void Host::finishRecording() {
-    if (!recorder_) return;
-    recordDigest();
+bool Host::finishRecording() {
+    if (!recorder_) return true;
+    if (recorder_->writing()) recordDigest();
     recorder_->end();
+    bool made = !recorder_->failed();
     recorder_.reset();
+    return made;
 }
 
 }  // namespace engine

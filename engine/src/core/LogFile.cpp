@@ -1,32 +1,58 @@
 #include "engine/LogFile.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include "engine/Log.h"
 
 namespace engine {
 
 RotatingLogFile::RotatingLogFile(std::string path, uint64_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {
-    open();
+    open(true);
 }
 
-void RotatingLogFile::open() {
-    out_.open(path_, std::ios::app | std::ios::binary);
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path_, ec);
-    size_ = ec ? 0 : size;
+RotatingLogFile::~RotatingLogFile() { close(); }
+
+void RotatingLogFile::open(bool warn) {
+    // Non-blocking and not through a link: a FIFO would hold the game until someone reads it.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close();
+    if (fd_ < 0) {
+        // (A FIFO nobody reads refuses the open itself.)
+        struct stat at {};
+        if (warn && ::lstat(path_.c_str(), &at) == 0 && !S_ISREG(at.st_mode))
+            logWarning("%s is not a regular file; the log is not kept there", path_.c_str());
+        return;
+    }
+    size_ = static_cast<uint64_t>(st.st_size);
+}
+
+void RotatingLogFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void RotatingLogFile::write(const std::string& line) {
-    if (!out_.is_open()) return;
+    if (fd_ < 0) return;
     if (size_ > 0 && size_ + line.size() + 1 > maxBytes_) {
-        out_.close();
-        std::error_code ec;
-        std::filesystem::rename(path_, path_ + ".1", ec);
-        open();
-        if (!out_.is_open()) return;
+        close();
+        std::rename(path_.c_str(), (path_ + ".1").c_str());
+        open(false);
+        if (fd_ < 0) return;
     }
-    out_ << line << '\n';
-    out_.flush();
-    size_ += line.size() + 1;
+    const std::string text = line + '\n';
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a full disk costs log lines, never the game
+        done += static_cast<size_t>(n);
+    }
+    size_ += done;
 }
 
 }  // namespace engine

@@ -18,9 +18,10 @@ const Rgb kRose(192, 56, 104);  // white text on it still reads at 4.5:1
 // The girl screen's seams, in the room picture's coordinates (it is 460 high, the present
 // bar right below it): the talk balloon's drawn edge ends at row 391 and the floor begins
 // just above, so her body stops behind the balloon. The deposit panel, drawn under the room and the present bar, stands at
-// rows 438 to 490, x 351 to 631; both pictures leave its shape open so it shows through.
+// rows 438 to 490, x 200 to 631 (wide enough for a 30-digit deposit); both pictures leave its
+// shape open so it shows through.
 constexpr double kRoomH = 460, kFloorTop = 388;
-constexpr double kDepositLeft = 351, kDepositTop = 438, kDepositW = 280, kDepositH = 52;
+constexpr double kDepositLeft = 200, kDepositTop = 438, kDepositW = 431, kDepositH = 52;
 
 // Drawn in the picture's upper 42 rows, so the figure standing at its top sits in the middle.
 void depositPanelPath(cairo_t* cr, double x, double y) { roundRect(cr, x + 2, y + 2, kDepositW - 4, kDepositH - 12, 18); }

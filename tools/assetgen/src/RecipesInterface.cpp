@@ -51,6 +51,13 @@ void barTrack(const Canvas& c, double x, double y, double w, double h, const Rgb
     fillOutline(c.cr(), pal::ink.lighter(0.15), 3.5, rim);
 }
 
+// The slot of the girl screen's waiting picture (150 x 96) that the countdown is written
+// into: its centre is 13 right of and 21 above the picture's (Girl::RewardButton).
+struct SlotRect {
+    double x, y, w, h;
+};
+constexpr SlotRect kWaitingSlot{32, 6, 112, 42};
+
 // The motivation bar's fill picture, laid over the track drawn in the middle of the board.
 constexpr double kYarukiBarWidth = 500, kYarukiBarHeight = 56;
 
@@ -467,17 +474,20 @@ void addInterfaceRecipes(Recipes& r) {
             title(c, c.tr("看视频", "Watch"), w * 0.66, 30, 22);
             title(c, c.tr("存款+150日元", "Bank +150 yen"), w / 2, h * 0.72, 17, pal::yellow);
         } else {
-            ellipse(cr, 34, 32, 18, 18);
-            fillOutline(cr, pal::white, 3, pal::outline);
-            cairo_move_to(cr, 34, 32);
-            cairo_line_to(cr, 34, 20);
-            cairo_move_to(cr, 34, 32);
-            cairo_line_to(cr, 43, 36);
+            // The girl screen writes the countdown into the dark slot (white on it); the
+            // clock stands left of it and the words below, so nothing lies under the figures.
+            roundRect(cr, kWaitingSlot.x, kWaitingSlot.y, kWaitingSlot.w, kWaitingSlot.h, 9);
+            fillOutline(cr, pal::ink, 2, pal::white);
+            ellipse(cr, 17, 26, 11, 11);
+            fillOutline(cr, pal::white, 2.5, pal::outline);
+            cairo_move_to(cr, 17, 26);
+            cairo_line_to(cr, 17, 19);
+            cairo_move_to(cr, 17, 26);
+            cairo_line_to(cr, 22, 29);
             c.set(pal::ink);
-            cairo_set_line_width(cr, 3);
+            cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
-            title(c, c.tr("准备中", "Loading"), w * 0.66, 32, 22);
-            title(c, c.tr("请稍候……", "Hang on..."), w / 2, h * 0.74, 17);
+            title(c, c.tr("准备中 请稍候", "Almost ready..."), w / 2, h * 0.75, 17);
         }
     });
 
