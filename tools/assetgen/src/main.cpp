@@ -89,15 +89,19 @@ int pictures(const std::map<std::string, std::string>& o) {
         if (!r) throw std::runtime_error("no recipe draws " + e.path + where);
         Canvas c(e.width, e.height);
         r->draw(c, m);
-        if (c.drawnTexts().empty() == e.words)
-            throw std::runtime_error(e.path + (e.words ? " is marked [words] but draws none" : " draws words but is not marked [words]") + where);
-        // A picture with words is drawn once more in English, into the English set.
+        // A picture with text is drawn once more in English. It carries words when the English
+        // says something else; one whose text reads the same in both (figures, "MAX", a note)
+        // needs no twin.
         std::optional<Canvas> en;
-        if (e.words) {
+        if (!c.drawnTexts().empty()) {
             en.emplace(e.width, e.height, Lang::En);
             r->draw(*en, m);
-            englishTexts[i] = en->drawnTexts();
+            if (en->drawnTexts() == c.drawnTexts()) en.reset();
         }
+        if (en.has_value() != e.words)
+            throw std::runtime_error(e.path + (e.words ? " is marked [words] but shows none that English says otherwise"
+                                                       : " shows words but is not marked [words]") + where);
+        if (en) englishTexts[i] = en->drawnTexts();
         if (e.kind == "frame") {
             sheet[i - pics.size()] = {e.path, e.width, e.height, c.rgba()};
             englishSheet[i - pics.size()] = {e.path, e.width, e.height, (en ? *en : c).rgba()};
