@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "ScrollTap.h"
 #include "DataManager.h"
+#include "LabelFit.h"
 #include "Money.h"
 #include "TutorialStep.h"
 #include "UI.h"
@@ -28,6 +29,8 @@ constexpr const char* kButtonSound = "bgm_se/btn.mp3";
 // The count and its counter word stand on the row's light wood: deep red inside their black
 // outline, so fill and outline both read on it.
 const engine::Color4B kCountInk(110, 30, 20, 255);
+// A row's unit price reaches at most this far right, short of the dish's name on its right.
+constexpr float kRowPriceRoom = 300;
 
 }  // namespace
 
@@ -207,6 +210,7 @@ void Area::showUnitPrice(int i) {
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({0, 0});
     label->setPosition(visibleSize_.width / 2 - 290, rowTop(i) - 32);
+    fitLabelWidth(*label, kRowPriceRoom);
     list->addChild(label.get(), kTagRowPrice + i, kTagRowPrice + i);
 }
 

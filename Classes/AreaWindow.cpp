@@ -6,6 +6,7 @@
 #include "AudioManager.h"
 #include "Claim.h"
 #include "DataManager.h"
+#include "LabelFit.h"
 #include "Modal.h"
 #include "Money.h"
 #include "TutorialStep.h"
@@ -48,6 +49,14 @@ void addText(engine::Node* window, engine::RefPtr<engine::Label> label, engine::
     } else {
         window->addChild(label.get());
     }
+}
+
+// The cost stands from 200 left of the window's centre to 10 inside its right edge (the
+// window is 500 wide); a long cost shrinks into that.
+engine::RefPtr<engine::Label> costLabel(const std::string& text) {
+    auto label = engine::Label::createWithTTF(text, Area::kFont, 30);
+    fitLabelWidth(*label, 200 + 250 - 10);
+    return label;
 }
 
 // Once accepted, a second tap on the shrinking window must not develop the dish again.
@@ -95,13 +104,13 @@ void Area::showAreaWindow(int i) {
     const std::string cost = data_->getFormatAddAreaCoinNum(i);
     if (count < 1) {
         addText(windowNode, makeLabel("??????", 30), {cx, cy + 100}, {0.5f, 0.5f});
-        addText(windowNode, makeLabel("费用：" + cost + "日元", 30), {cx - 200, cy + 40}, {0, 1}, kTagCostLabel);
+        addText(windowNode, costLabel("费用：" + cost + "日元"), {cx - 200, cy + 40}, {0, 1}, kTagCostLabel);
         addText(windowNode, makeLabel(data_->getAreaUndevelopedDetail(i), 30, 400), {cx - 200, cy - 40}, {0, 1});
         showOpenBtn(windowNode, i);
         addText(windowNode, makeLabel("出售", 26), {cx, cy - 180}, {0.5f, 1});
     } else {
         addText(windowNode, makeLabel(data_->getAreaName(i), 30), {cx, cy + 100}, {0.5f, 0.5f});
-        addText(windowNode, makeLabel("金额:" + cost + "日元", 30), {cx - 200, cy + 10}, {0, 0}, kTagCostLabel);
+        addText(windowNode, costLabel("金额:" + cost + "日元"), {cx - 200, cy + 10}, {0, 0}, kTagCostLabel);
         addText(windowNode, makeLabel("做出的个数：" + std::to_string(count), 30), {cx - 200, cy}, {0, 1});
         addText(windowNode, makeLabel(data_->getAreaDetail(i), 24, 400), {cx - 200, cy - 40}, {0, 1});
         showMakeBtn(windowNode, i);

@@ -3,6 +3,7 @@
 #include "AudioManager.h"
 #include "Common.h"
 #include "DataManager.h"
+#include "LabelFit.h"
 #include "ScreenRouter.h"
 #include "UI.h"
 #include "engine/Director.h"
@@ -15,6 +16,9 @@ const std::array<const char*, Detail::kRows> Detail::CAPTIONS{
 };
 
 namespace {
+
+// The values end this far inside the panel's right edge, and keep this far from their caption.
+constexpr float kValueMargin = 20, kValueGap = 12;
 
 engine::RefPtr<engine::Label> outlinedLabel(const std::string& text, float size) {
     auto label = engine::Label::createWithTTF(text, Detail::kFont, size);
@@ -92,10 +96,13 @@ void Detail::showLabel(engine::Node* panel) {
         caption->setPosition(50, y);
         panel->addChild(caption.get());
 
-        // The right edge follows the visible area although the label lives in the panel.
+        // Totals of 30 digits need the panel's width: the values end near its edge, and shrink
+        // between their caption and that edge when they are longer still.
+        const float valueRight = kPanelWidth - kValueMargin;
         auto value = outlinedLabel(values[static_cast<size_t>(k)], 24);
         value->setAnchorPoint({1, 0});
-        value->setPosition(right() - 130, y);
+        value->setPosition(valueRight, y);
+        fitLabelWidth(*value, valueRight - (caption->getPositionX() + caption->getContentSize().width + kValueGap));
         panel->addChild(value.get());
     }
 }

@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "Common.h"
 #include "DataManager.h"
+#include "LabelFit.h"
 #include "Mob.h"
 #include "ScreenRouter.h"
 #include "TutorialStep.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kAdokEvent = "ADOK";
 constexpr const char* kRemoveMobEvent = "removeMob";
+// Between a header label and what stands left of it.
+constexpr float kHeaderGap = 10;
 
 }  // namespace
 
@@ -152,6 +155,7 @@ void Game::showCoin() {
     label->enableOutline(engine::Color4B(engine::Color3B::white()), 1);
     label->setAnchorPoint({1, 1});
     label->setPosition(right() - 20, top() - 20);
+    fitLabelWidth(*label, right() - 20 - headerLeftBound());
     addChild(label.get(), kTagMoney, kTagMoney);
 }
 
@@ -206,7 +210,13 @@ void Game::showUnitPrice() {
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({1, 1});
     label->setPosition(right() - 220, top() - 60);
+    fitLabelWidth(*label, right() - 220 - headerLeftBound());
     addChild(label.get(), kTagUnitPrice, kTagUnitPrice);
+}
+
+float Game::headerLeftBound() const {
+    if (const engine::Node* prop = getChildByTag(kTagPropButton)) return prop->getBoundingBox().getMaxX() + kHeaderGap;
+    return visibleOrigin_.x + 20;  // the margin the header keeps on its right
 }
 
 void Game::showItemNum() {

@@ -154,6 +154,8 @@ protected:
     // in one strip on the counter, between the front row's heads and the menu panel's edge,
     // so that none of them hides a seated customer's head.
     engine::Vec2 goalFramePosition() const;
+    // Where the header's labels may reach leftwards: clear of the daily prop button.
+    float headerLeftBound() const;
     void openGirlScreen();
     // One action of a tutorial step (the actions of TutorialStep.h, in GameTutorial.cpp).
     template <typename Action>

@@ -5,6 +5,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "Game.h"
+#include "LabelFit.h"
 #include "Modal.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr float kCutInSlide = 0.5f;
 constexpr float kCutInHold = 1.0f;
+constexpr float kSalaryPanelWidth = 450, kSalaryPanelMargin = 20;
 
 engine::RefPtr<engine::FiniteTimeAction> closeWindowAction() {
     return engine::Sequence::create(engine::ScaleTo::create(0.1f, 1, 0.1f), engine::ScaleTo::create(0.1f, 0.1f, 0.1f),
@@ -96,7 +98,7 @@ void Game::showSalaryWindow() {
     const float cy = centreY();
     const engine::Color4B grey(engine::Color3B::gray());
 
-    auto panel = engine::Sprite::createRect({450, 300}, engine::Color3B::black(), 200);
+    auto panel = engine::Sprite::createRect({kSalaryPanelWidth, 300}, engine::Color3B::black(), 200);
     panel->setPosition(cx, cy - 25);
     window->addChild(panel.get());
 
@@ -119,12 +121,14 @@ void Game::showSalaryWindow() {
         if (outline) label->enableOutline(*outline, 1);
         label->setPosition(at);
         window->addChild(label.get());
+        return label.get();
     };
     const int waiting = data_->getSalarySize();
     const engine::Color4B red(engine::Color3B::red());
     addText("工资(　　　)", 34, engine::Color3B::white(), &grey, {cx, cy + 65});
     addText(std::to_string(waiting) + "次", 34, engine::Color3B::red(), &red, {cx + 35, cy + 65});
-    addText(Utils::formatNumber(data_->getTotalSalary()) + "日元", 34, engine::Color3B::white(), &grey, {cx, cy + 15});
+    auto* total = addText(Utils::formatNumber(data_->getTotalSalary()) + "日元", 34, engine::Color3B::white(), &grey, {cx, cy + 15});
+    fitLabelWidth(*total, kSalaryPanelWidth - 2 * kSalaryPanelMargin);
     addText("入手！", 34, engine::Color3B::white(), &grey, {cx, cy - 35});
     addText("※工资最多只能存9次\n请务必注意", 28, engine::Color3B::red(), nullptr, {cx, cy - 110});
     addChild(window.get(), kTagWindow, kTagWindow);

@@ -5,6 +5,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "LabelFit.h"
 #include "ScreenRouter.h"
 #include "Kivmanager.h"
 #include "NativeCodeLauncher.h"
@@ -20,6 +21,10 @@
 
 namespace {
 constexpr const char* kButtonSound = "bgm_se/btn.mp3";
+// The deposit panel's own caption (存款) takes its left end; the figure stays right of it.
+constexpr float kDepositCaptionRoom = 76;
+// The centre of the waiting picture's slot for the countdown, from the picture's centre.
+const engine::Vec2 kCountdownSlot(13, 21);
 }  // namespace
 
 bool Girl::init() {
@@ -153,6 +158,8 @@ void Girl::showDeposit() {
     label->enableOutline(engine::Color4B(engine::Color3B::white()), 1);
     label->setAnchorPoint({1, 1});
     label->setPosition(centreX() + 290, top() - 440);
+    if (const engine::Node* panel = getChildByTag(kTagMoneyPanel))
+        fitLabelWidth(*label, label->getPositionX() - (panel->getBoundingBox().getMinX() + kDepositCaptionRoom));
     addChild(label.get(), kTagDeposit, kTagDeposit);
 }
 
@@ -199,15 +206,17 @@ void Girl::showGirlBookBtn() {
 }
 
 void Girl::RewardButton() {
+    const engine::Vec2 corner(120, top() - 113);
+    // The figures stand in the dark slot the waiting picture leaves for them, where they hide
+    // none of its words.
     auto label = engine::Label::createWithSystemFont("", "Arial", 36);
     label->setTextColor(engine::Color4B(255, 255, 255, 255));
-    label->setAnchorPoint({0, 1});
-    label->setPosition(80, top() - 60);
+    label->setPosition(corner + kCountdownSlot);
     addChild(label.get(), kTagCountdown, kTagCountdown);
     countdownLabel_ = label.get();
 
     if (auto waiting = engine::Sprite::create("common/salary_sp_1.png")) {
-        waiting->setPosition(120, top() - 113);
+        waiting->setPosition(corner);
         addChild(waiting.get(), kTagWaitingImage, kTagWaitingImage);
         waitingImage_ = waiting.get();
     }
@@ -215,7 +224,7 @@ void Girl::RewardButton() {
     countdownElapsed_ = static_cast<float>(Kivmanager::getInstance()->getcd());
 
     if (auto button = engine::Button::create("common/salary_sp_0.png")) {
-        button->setPosition({120, top() - 113});
+        button->setPosition(corner);
         button->addTouchEventListener([this](engine::Button*, engine::Button::TouchEventType type) {
             onRewardTouch(static_cast<int>(type));
         });

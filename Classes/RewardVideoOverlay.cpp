@@ -113,8 +113,9 @@ void RewardVideoOverlay::showProgress() {
     if (countdown_ && countdown_->getString() != left) countdown_->setString(left);
     // A slowly shifting picture, so the stand-in reads as moving.
     float phase = elapsed_ * 1.7f;
-    picture_->setColor({static_cast<uint8_t>(90 + 80 * std::sin(phase)), static_cast<uint8_t>(110 + 60 * std::sin(phase * 0.7f + 2)),
-                        static_cast<uint8_t>(160 + 60 * std::sin(phase * 0.5f + 4))});
+    // Dark at every phase, so the white caption and seconds read on it throughout.
+    picture_->setColor({static_cast<uint8_t>(50 + 40 * std::sin(phase)), static_cast<uint8_t>(60 + 30 * std::sin(phase * 0.7f + 2)),
+                        static_cast<uint8_t>(110 + 40 * std::sin(phase * 0.5f + 4))});
 }
 
 void RewardVideoOverlay::close() {

@@ -71,8 +71,9 @@ constexpr int kDataFolderInUse = 3;
 bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::string& dir, bool window) {
     lock.emplace(dir);
     if (!lock->heldByAnother()) return true;
-    std::cerr << "beefbowl: another game is using the data folder " << dir << "; close it first\n";
-    if (window) WindowHost::showError("另一个游戏正在使用这个存档文件夹：\n" + dir + "\n请先关闭那个游戏，再重新启动。");
+    const std::string message = "Another game is using the data folder " + dir + ".\nClose that game first, then start again.";
+    if (window) WindowHost::showError(message);
+    else std::cerr << "beefbowl: " << message << '\n';
     return false;
 }
 

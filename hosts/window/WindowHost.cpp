@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include "DisplayProbe.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
@@ -40,33 +41,27 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::logError("cannot start the display: %s", SDL_GetError());
-        return false;
+        return cannotStart(std::string("cannot start the display: ") + SDL_GetError());
     }
     // Without a display SDL quietly falls back to a driver that shows nothing; a window nobody
     // can see is no game, unless that driver was asked for (tests do).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        engine::logError("cannot start the display: no display found. Play headless with --headless --script FILE, "
-                    "or under xvfb-run");
-        return false;
+        return cannotStart("cannot start the display: no display found. Play headless with --headless --script FILE, "
+                           "or under xvfb-run");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     auto* director = engine::Director::getInstance();
     useFiles(options_.dataDir, options_.searchPaths);
     openWindow();
     if (!window_) {
-        engine::logError("cannot open the window: %s", SDL_GetError());
-        return false;
+        return cannotStart(std::string("cannot open the window: ") + SDL_GetError());
     }
     setIcon();
     std::string error;
     renderer_ = engine::SdlRenderer::createForWindow(window_, windowDrawing(window_), error);
-    if (!renderer_) {
-        engine::logError("%s", error.c_str());
-        return false;
-    }
+    if (!renderer_) return cannotStart(error);
     // The sound device opens once the first frame is shown (openSound); until then the game
     // talks to a stand-in that remembers what it asked for.
     auto standIn = std::make_unique<engine::RecordingAudio>();
@@ -139,9 +134,16 @@ void WindowHost::rememberGeometry() {
     windowed_ = g;
 }
 
+bool WindowHost::cannotStart(const std::string& reason) {
+    engine::logError("%s", reason.c_str());
+    startFailure_ = reason;
+    return false;
+}
+
 void WindowHost::showError(const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "beefbowl: %s\n", text.c_str());
+    if (isatty(STDERR_FILENO)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
 }
 
 void WindowHost::updateViewport() {
@@ -269,17 +271,17 @@ void WindowHost::useRecordingClock() {
 bool WindowHost::launch() {
     if (!open()) return false;
     if (recording()) useRecordingClock();
-    if (!launchApplication()) {
-        engine::logError("the game failed to launch");
-        return false;
-    }
+    if (!launchApplication()) return cannotStart("the game failed to launch");
     engine::Director::getInstance()->getClock().frameDelta();  // launching is not frame time
     wall_.frameDelta();
     return true;
 }
 
 int WindowHost::run() {
-    if (!launch()) return 1;
+    if (!launch()) {
+        showError("Beef Bowl Days could not start: " + startFailure_ + ".");
+        return 1;
+    }
     auto* director = engine::Director::getInstance();
     while (!director->isEnded()) {
         Uint64 start = SDL_GetPerformanceCounter();

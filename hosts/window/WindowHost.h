@@ -34,12 +34,15 @@ public:
     // Coming back: the time spent away is not a frame's worth of time. While recording it is
     // time passed on the recorded clock.
     void foreground() override;
-    // A message box for what stops the game before its window opens; standard error where
-    // no box can be shown.
+    // What stops the game before or outside its window: always on standard error, and in a
+    // message box too unless standard error is a terminal (the player reads it there, and a
+    // box would wait for a click). The text is English: SDL's box on X11 draws no Chinese.
     static void showError(const std::string& text);
 
 private:
     bool open();
+    // Logs why the window cannot start and keeps it for the message; false.
+    bool cannotStart(const std::string& reason);
     void useRecordingClock();
     void openWindow();
     void setIcon();
@@ -64,4 +67,5 @@ private:
     engine::SystemClock wall_;
     // The game's sound until the device is opened; owned by the Director.
     engine::RecordingAudio* soundStandIn_ = nullptr;
+    std::string startFailure_;
 };

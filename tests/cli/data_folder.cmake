@@ -18,7 +18,7 @@ foreach(mode headless window)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
     ${FLOCK} ${WORK}/held ${BIN}/beefbowl --data-dir ${WORK}/held ${args}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
-  if(NOT rc EQUAL 3 OR NOT err MATCHES "another game is using the data folder ${WORK}/held/")
+  if(NOT rc EQUAL 3 OR NOT err MATCHES "Another game is using the data folder ${WORK}/held/")
     message(FATAL_ERROR "${mode} second game: status ${rc}, errors '${err}'")
   endif()
   file(GLOB left RELATIVE ${WORK}/held ${WORK}/held/*)
@@ -28,6 +28,18 @@ foreach(mode headless window)
     message(FATAL_ERROR "${mode} second game touched the folder: ${left}")
   endif()
 endforeach()
+
+# Started from a terminal on a display, the window game says so there and ends at once: no
+# message box waits for a click (one would hold the game until the time limit).
+find_program(XVFB_RUN xvfb-run)
+find_program(SCRIPT script)
+if(XVFB_RUN AND SCRIPT)
+  execute_process(COMMAND ${XVFB_RUN} -a ${SCRIPT} -qefc "${FLOCK} ${WORK}/held ${BIN}/beefbowl --data-dir ${WORK}/held" /dev/null
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT rc EQUAL 3 OR NOT out MATCHES "Another game is using the data folder ${WORK}/held/")
+    message(FATAL_ERROR "window second game from a terminal: status ${rc}, output '${out}', errors '${err}'")
+  endif()
+endif()
 
 file(WRITE ${WORK}/rel/data.plist "${save}")
 execute_process(COMMAND ${BIN}/beefbowl --headless --data-dir rel --script ${WORK}/script.txt

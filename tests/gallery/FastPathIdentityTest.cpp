@@ -1,8 +1,9 @@
 // Every state of the screen gallery drawn with the renderer's fast paths and without gives
 // the same picture, but for SDL's own blend rounding where an untinted picture at a steady
 // scale is blitted from its scaled copy: SDL blends 1:1 blits with a blitter of its own that
-// rounds up to 2 of 255 away from its stretching one (3 where two such pictures overlap).
-// That is far inside the screenshot tolerance (mean channel difference under 3).
+// rounds up to 2 of 255 away from its stretching one (3 where two such pictures overlap, 5
+// where three do, as among the late game's twenty customers). That is far inside the
+// screenshot tolerance (mean channel difference under 3).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +22,7 @@ TEST(FastPathIdentityTest, EveryGalleryStateDrawsTheSamePixels) {
             FastPathCheck check;
             ASSERT_TRUE(check.ready()) << name;
             PictureDifference d = check.compare(keep + name);
-            EXPECT_LE(d.maxChannel, 4) << name << ": " << d.pixels << " pixels differ (see " << keep << ")";
+            EXPECT_LE(d.maxChannel, 5) << name << ": " << d.pixels << " pixels differ (see " << keep << ")";
             EXPECT_LT(d.meanChannel, 0.5) << name;
             EXPECT_GE(d.pixels, 0) << name << ": the pictures could not be read";
             ++states;

@@ -196,6 +196,15 @@ TEST(AllowListTest, EntriesNeedAReasonMatchByStateRuleAndNodeAndStaleOnesShow) {
     EXPECT_FALSE(allow.allows({"shop", "label-overlap", "Layer/Modal#252/Label#238|Layer/Label", ""}));
     EXPECT_EQ(allow.unused(), std::vector<std::string>{"girl tappable-hidden Girl/Button # never matched"});
 
+    // A star stands for any run of characters, in the state and anywhere in the node.
+    EXPECT_TRUE(AllowList::matches("menu-panel*", "menu-panel-late"));
+    EXPECT_TRUE(AllowList::matches("Layer/Label#12*|Layer/Area#86*", "Layer/Label#127|Layer/Area#86/Sprite[a.png]"));
+    EXPECT_FALSE(AllowList::matches("Layer/Label#12*|Layer/Area#86*", "Layer/Label#137|Layer/Area#86/Sprite[a.png]"));
+    EXPECT_FALSE(AllowList::matches("Layer/Label#12*|Layer/Area#86*", "Layer/Label#127|Layer/UI#247"));
+    EXPECT_TRUE(AllowList::matches("Sprite[main_*.png]", "Sprite[main_area_bg_1.png]"));
+    EXPECT_FALSE(AllowList::matches("Sprite[main_*.png]", "Sprite[main_area_bg_1.png]/Label"));
+    EXPECT_FALSE(AllowList::matches("menu-panel", "menu-panel-late"));
+
     { std::ofstream(path) << "* contrast Game/Label#9\n"; }
     AllowList noReason;
     EXPECT_FALSE(noReason.read(path.string(), error));

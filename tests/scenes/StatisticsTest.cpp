@@ -80,7 +80,7 @@ TEST_F(StatisticsTest, RowsStandUnderThePanelsTitleAndValuesGrowLeftwardsFromOne
     for (auto* label : childrenOf<engine::Label>(panel())) {
         if (label->getAnchorPoint() != engine::Vec2(1, 0)) continue;
         ys.push_back(label->getPositionY());
-        EXPECT_FLOAT_EQ(label->getPositionX(), visible.width - 130);
+        EXPECT_FLOAT_EQ(label->getPositionX(), 550 - 20) << "20 inside the panel's edge: room for 30-digit totals";
     }
     EXPECT_THAT(ys, ElementsAre(340, 305, 270, 235, 200, 165));
     EXPECT_THAT(textsIn(panel()).front(), "状态");

@@ -1,5 +1,6 @@
 // The generated resource pack against its manifest and against the data files that name
-// resources: nothing the game asks for may be missing, nothing unlisted may lie in the pack.
+// resources: nothing the game asks for may be missing, nothing unlisted may lie in the pack; the
+// English set holds a twin of every picture with words, and no Chinese in it.
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
@@ -14,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "Cjk.h"
+
 namespace fs = std::filesystem;
+
+using assetgen::hasCjk;
 
 namespace {
 
@@ -24,6 +29,7 @@ const std::string kSource = BEEFBOWL_SOURCE_RESOURCES;
 struct ManifestEntry {
     std::string kind, path;
     int width = 0, height = 0;
+    bool words = false;  // marked "[words]"
 };
 
 std::vector<ManifestEntry> readManifest() {
@@ -38,6 +44,9 @@ std::vector<ManifestEntry> readManifest() {
         s >> e.kind >> e.path >> size;
         if (e.path.empty()) continue;
         if (size != "-") std::sscanf(size.c_str(), "%dx%d", &e.width, &e.height);
+        std::string what;
+        s >> what;
+        e.words = what == "[words]";
         out.push_back(e);
     }
     return out;
@@ -46,6 +55,13 @@ std::vector<ManifestEntry> readManifest() {
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream s(line);
+    for (std::string field; std::getline(s, field, '\t');) out.push_back(field);
+    return out;
 }
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
@@ -189,6 +205,12 @@ TEST_F(ResourcePack, GeneratedTreeHoldsNothingUnlisted) {
         if (!f.is_regular_file()) continue;
         std::string rel = fs::relative(f.path(), kGenerated).generic_string();
         if (listed_.count(rel) || voices.count(rel)) continue;
+        // the English set: the twins of the pictures with words, the sheet and their list
+        if (rel.rfind("en/", 0) == 0) {
+            auto twin = listed_.find(rel.substr(3));
+            if (rel == "en/manifest-words.txt" || (twin != listed_.end() && (twin->second.words || twin->second.kind == "sheet")))
+                continue;
+        }
         ADD_FAILURE() << rel << " is in the pack but not in the manifest nor named by a girl talk";
     }
 }
@@ -261,6 +283,53 @@ TEST_F(ResourcePack, EveryMasterDataEntryHasItsPictures) {
             }
         }
     }
+}
+
+// The English set beside the Chinese pack: every picture with words has an English twin of the
+// same size (the frames in the English sheet), the generator's list of them agrees with the
+// manifest's marks, and none of the English texts drawn holds a Chinese character.
+TEST_F(ResourcePack, EnglishSetHasATwinOfEveryPictureWithWords) {
+    std::set<std::string> marked;
+    for (const auto& e : entries_) {
+        if (!e.words) continue;
+        marked.insert(e.kind + "\t" + e.path + "\t" + std::to_string(e.width) + "x" + std::to_string(e.height));
+        if (e.kind != "picture") continue;
+        auto b = readBytes(kGenerated + "/en/" + e.path);
+        ASSERT_GE(b.size(), 24u) << "no English twin of " << e.path;
+        EXPECT_EQ(static_cast<int>(be32(b, 16)), e.width) << "width of en/" << e.path;
+        EXPECT_EQ(static_cast<int>(be32(b, 20)), e.height) << "height of en/" << e.path;
+    }
+    ASSERT_GT(marked.size(), 100u) << "the manifest marks too few pictures with words";
+
+    Plist sheet(kGenerated + "/base0.plist"), english(kGenerated + "/en/base0.plist");
+    ASSERT_TRUE(sheet.root && english.root) << "the Chinese or the English sheet is missing";
+    plist_t frames = plist_dict_get_item(sheet.root, "frames"), englishFrames = plist_dict_get_item(english.root, "frames");
+    ASSERT_TRUE(frames && englishFrames);
+    EXPECT_EQ(plist_dict_get_size(englishFrames), plist_dict_get_size(frames)) << "the English sheet holds other frames";
+    for (const auto& e : entries_) {
+        if (e.kind != "frame") continue;
+        plist_t zh = plist_dict_get_item(frames, e.path.c_str()), en = plist_dict_get_item(englishFrames, e.path.c_str());
+        ASSERT_TRUE(en) << "frame " << e.path << " is not in the English sheet";
+        EXPECT_EQ(stringOf(plist_dict_get_item(en, "sourceSize")), stringOf(plist_dict_get_item(zh, "sourceSize"))) << e.path;
+    }
+
+    std::ifstream list(kGenerated + "/en/manifest-words.txt");
+    ASSERT_TRUE(list) << "no en/manifest-words.txt";
+    std::set<std::string> written;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields = splitTabs(line);
+        ASSERT_GE(fields.size(), 4u) << "a picture with words but no text: " << line;
+        written.insert(fields[0] + "\t" + fields[1] + "\t" + fields[2]);
+        for (size_t i = 3; i < fields.size(); ++i) EXPECT_FALSE(hasCjk(fields[i])) << fields[1] << " shows \"" << fields[i] << "\" in English";
+    }
+    EXPECT_EQ(written, marked) << "en/manifest-words.txt and the manifest's [words] marks differ";
+}
+
+TEST(CjkScan, FindsChineseAndFullwidthMarksButNotLatinTypography) {
+    for (const char* chinese : {"牛肉饭", "Goal！", "「Menu」", "a、b", "100円", "ＡＢＣ"}) EXPECT_TRUE(hasCjk(chinese)) << chinese;
+    for (const char* latin : {"Beef Bowl Days", "Hang on...", "Skip ▶▶", "Date ♪", "¥", "50,000 yen", "café", ""})
+        EXPECT_FALSE(hasCjk(latin)) << latin;
 }
 
 }  // namespace

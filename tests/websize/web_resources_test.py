@@ -23,8 +23,9 @@ import charset  # noqa: E402
 from fontTools.ttLib import TTFont  # noqa: E402
 
 # The whole download may be 12 MiB gzipped; the page, the program and its loader take about
-# 0.8 MiB, and this leaves room beside them for content still to come.
-RESOURCE_BUDGET_MIB = 10.5
+# 0.8 MiB, and this leaves room beside them for content still to come. The English twins of the
+# pictures with words (en/) take about 1.3 MiB of it.
+RESOURCE_BUDGET_MIB = 11.0
 LEVEL_TOLERANCE_LU = 0.5
 PEAK_CEILING_DBTP = -1.0
 LENGTH_TOLERANCE_S = 0.001

@@ -29,11 +29,30 @@ bool AllowList::read(const std::string& path, std::string& error) {
     return true;
 }
 
+// Whether `text` matches `pattern`, in which "*" stands for any run of characters (and
+// nothing else is special: node paths hold "[", "?" and "#").
+bool AllowList::matches(const std::string& pattern, const std::string& text) {
+    size_t p = 0, t = 0, star = std::string::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p, ++t;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
 bool AllowList::allows(const Finding& f) {
     for (auto& e : entries_) {
-        bool node = e.node == f.node ||
-                    (!e.node.empty() && e.node.back() == '*' && f.node.rfind(e.node.substr(0, e.node.size() - 1), 0) == 0);
-        if ((e.state == "*" || e.state == f.state) && e.rule == f.rule && node) {
+        if (matches(e.state, f.state) && e.rule == f.rule && matches(e.node, f.node)) {
             e.used = true;
             return true;
         }

@@ -8,6 +8,7 @@
 #include "Claim.h"
 #include "ClaimTest.h"
 #include "GameScreen.h"
+#include "GallerySaves.h"
 #include "Customer.h"
 #include "DataManager.h"
 #include "Detail.h"
@@ -27,27 +28,9 @@
 
 namespace {
 
-template <class T>
-T* findType(engine::Node* root) {
-    if (!root) return nullptr;
-    if (auto* t = dynamic_cast<T*>(root)) return t;
-    for (const auto& child : root->getChildren())
-        if (auto* found = findType<T>(child.get())) return found;
-    return nullptr;
-}
-
-engine::Value intArray(std::initializer_list<int> values) {
-    engine::ValueVector v;
-    for (int x : values) v.emplace_back(x);
-    return engine::Value(v);
-}
-
-// Flag lists are stored as booleans; the save reader does not take 0 and 1 for them.
-engine::Value boolArray(std::initializer_list<int> values) {
-    engine::ValueVector v;
-    for (int x : values) v.emplace_back(x != 0);
-    return engine::Value(v);
-}
+using gallery::boolArray;
+using gallery::findType;
+using gallery::intArray;
 
 engine::ValueMap fullShopSave() {
     auto save = Stage::shopSave();
@@ -350,11 +333,15 @@ void viewer(Stage& s, const GalleryWalk::Snap& snap) {
 }  // namespace
 
 const std::vector<GalleryWalk>& galleryWalks() {
-    static const std::vector<GalleryWalk> walks = {
-        {"first start", firstStart}, {"opening", opening},     {"tutorial", tutorial},   {"shop floor", shopFloor},
-        {"full shop", shopFull},     {"menu panel", menuPanel}, {"scenarios", scenarios}, {"mini-game", miniGame},
-        {"goal", goal},              {"girl", girl},           {"girl book", girlBook},  {"history", history},
-        {"statistics", statistics},  {"scenario viewer", viewer},
-    };
+    static const std::vector<GalleryWalk> walks = [] {
+        std::vector<GalleryWalk> all = {
+            {"first start", firstStart}, {"opening", opening},     {"tutorial", tutorial},   {"shop floor", shopFloor},
+            {"full shop", shopFull},     {"menu panel", menuPanel}, {"scenarios", scenarios}, {"mini-game", miniGame},
+            {"goal", goal},              {"girl", girl},           {"girl book", girlBook},  {"history", history},
+            {"statistics", statistics},  {"scenario viewer", viewer},
+        };
+        all.insert(all.end(), lateGameWalks().begin(), lateGameWalks().end());
+        return all;
+    }();
     return walks;
 }

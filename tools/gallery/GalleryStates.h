@@ -13,4 +13,7 @@ struct GalleryWalk {
     std::function<void(Stage&, const Snap&)> walk;
 };
 
+// Every walk: the first hours' states, then the late game's.
 const std::vector<GalleryWalk>& galleryWalks();
+// The late game's walks (GalleryLateStates.cpp).
+const std::vector<GalleryWalk>& lateGameWalks();

@@ -3,7 +3,8 @@
 // system-font labels (a family name, drawn with the game's CJK font) and character-map
 // labels (a picture of fixed cells). The anchor defaults to the centre. The text picture
 // is made again only when something that shows changes, and is bounded in size: text laid
-// out larger than that draws its top left part.
+// out larger than that draws its top left part. A label may be fitted into a width (money
+// that grows without bound), shrinking its text rather than leaving its room.
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ public:
     TextHAlignment getHorizontalAlignment() const { return alignment_; }
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
+    // Keeps the text within `width` points whatever it grows to: the font size set is kept
+    // while the text fits, otherwise the text is drawn at the largest size down to `smallest`
+    // that fits, and text too wide even at `smallest` is drawn scaled down into the width.
+    // Every character stays; the anchor's edge stays put. A width of 0 turns fitting off.
+    void setFitWidth(float width, float smallest);
+    float getFitWidth() const { return fitWidth_; }
+    // The size the glyphs are drawn at after fitting (the font size when the text fits).
+    float getShownFontSize() const;
     const std::string& getFontFile() const { return fontFile_; }
     size_t getLineCount() const { return lines_.size(); }
     // The lines as broken for drawing, and the outline (width 0: none): what layout checks read.
@@ -68,6 +77,8 @@ public:
 
 private:
     void relayout();
+    void layOut(int pixels);
+    void fitIntoWidth();
     std::optional<Image> rasterize() const;
     void drawCharMap(Renderer& renderer, const AffineTransform& nodeToWorld);
 
@@ -83,6 +94,10 @@ private:
     std::vector<std::string> lines_;
     std::vector<int> lineWidths_;
     int lineSkip_ = 0;
+    float fitWidth_ = 0, fitSmallest_ = 0;
+    int shownPixels_ = 1;      // the font's pixel size the lines are laid out and drawn in
+    float fitScale_ = 1;       // < 1 when even the smallest size is too wide
+    Size laidOut_;             // the text picture's size before that scale
     bool textureDirty_ = true;
     RefPtr<Texture> texture_;
     int renderCount_ = 0;

@@ -151,18 +151,40 @@ void Label::setFontSize(float size) {
     relayout();
 }
 
+void Label::setFitWidth(float width, float smallest) {
+    width = std::max(0.f, width);
+    smallest = std::max(0.f, smallest);
+    if (width == fitWidth_ && smallest == fitSmallest_) return;
+    fitWidth_ = width;
+    fitSmallest_ = smallest;
+    relayout();
+}
+
+float Label::getShownFontSize() const {
+    const float size = shownPixels_ == pixelSize(fontSize_) ? fontSize_ : float(shownPixels_);
+    return size * fitScale_;
+}
+
 void Label::relayout() {
     textureDirty_ = true;
+    fitScale_ = 1;
     if (charMap_) {
         auto chars = splitUtf8(text_);
         setContentSize({float(chars.size() * itemWidth_), chars.empty() ? 0.f : float(itemHeight_)});
         return;
     }
-    const Font* font = Director::getInstance()->getFontCache().getFont(fontFile_, pixelSize(fontSize_));
+    shownPixels_ = pixelSize(fontSize_);
+    layOut(shownPixels_);
+    if (fitWidth_ > 0 && laidOut_.width > fitWidth_ && !lines_.empty()) fitIntoWidth();
+    setContentSize({laidOut_.width * fitScale_, laidOut_.height * fitScale_});
+}
+
+void Label::layOut(int pixels) {
+    const Font* font = Director::getInstance()->getFontCache().getFont(fontFile_, pixels);
     lines_.clear();
     lineWidths_.clear();
     if (!font) {
-        setContentSize({});
+        laidOut_ = {};
         return;
     }
     int wrap = lineWidth_ > 0 ? std::max(1, int(lineWidth_) - 2 * outline_) : 0;
@@ -174,19 +196,42 @@ void Label::relayout() {
         widest = std::max(widest, lineWidths_.back());
     }
     if (lines_.empty()) {
-        setContentSize({lineWidth_, 0});
+        laidOut_ = {lineWidth_, 0};
         return;
     }
     float width = lineWidth_ > 0 ? std::max(lineWidth_, float(widest)) : float(widest);
-    float height = float(lineSkip_ * int(lines_.size()) + 2 * outline_);
-    setContentSize({width, height});
+    laidOut_ = {width, float(lineSkip_ * int(lines_.size()) + 2 * outline_)};
+}
+
+// The largest pixel size from the one set down to the smallest allowed at which the text fits;
+// below that the picture is scaled.
+void Label::fitIntoWidth() {
+    const int given = shownPixels_;
+    const int smallest = std::min(given, std::max(1, int(std::ceil(fitSmallest_ - 1e-3f))));
+    auto fitsAt = [this](int pixels) {
+        layOut(pixels);
+        return laidOut_.width <= fitWidth_;
+    };
+    // Widths grow about in proportion to the size: start there, then step to the best size.
+    int pixels = std::clamp(int(float(given) * fitWidth_ / laidOut_.width), smallest, given);
+    if (fitsAt(pixels)) {
+        while (pixels + 1 < given && fitsAt(pixels + 1)) ++pixels;
+    } else {
+        while (pixels > smallest && !fitsAt(pixels - 1)) --pixels;
+        if (pixels > smallest) --pixels;
+    }
+    layOut(pixels);
+    shownPixels_ = pixels;
+    if (laidOut_.width <= fitWidth_) return;
+    fitScale_ = fitWidth_ / laidOut_.width;
+    while (laidOut_.width * fitScale_ > fitWidth_) fitScale_ = std::nextafter(fitScale_, 0.f);  // rounding
 }
 
 std::optional<Image> Label::rasterize() const {
     auto& fonts = Director::getInstance()->getFontCache();
-    const Font* font = fonts.getFont(fontFile_, pixelSize(fontSize_));
-    const Font* outlineFont = outline_ > 0 ? fonts.getFont(fontFile_, pixelSize(fontSize_), outline_) : nullptr;
-    const Size& size = getContentSize();
+    const Font* font = fonts.getFont(fontFile_, shownPixels_);
+    const Font* outlineFont = outline_ > 0 ? fonts.getFont(fontFile_, shownPixels_, outline_) : nullptr;
+    const Size& size = laidOut_;
     // Laid-out size (where lines go) and the picture's own, bounded size.
     int fullW = int(std::ceil(std::min(size.width, float(INT_MAX / 2))));
     int fullH = int(std::ceil(std::min(size.height, float(INT_MAX / 2))));
@@ -242,8 +287,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     TexturedQuad q;
     q.texture = t;
     // A bounded picture shows the top of the text, so it sits at the top of the label.
-    float below = std::max(0.f, std::ceil(getContentSize().height) - float(t->getPixelsHigh()));
-    q.rect = Rect(0, below, float(t->getPixelsWide()), float(t->getPixelsHigh()));
+    float below = std::max(0.f, std::ceil(laidOut_.height) - float(t->getPixelsHigh()));
+    q.rect = Rect(0, below * fitScale_, float(t->getPixelsWide()) * fitScale_, float(t->getPixelsHigh()) * fitScale_);
     q.source = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
     q.color = Color4B(c, getDisplayedOpacity());
     renderer.drawQuad(nodeToWorld, q);

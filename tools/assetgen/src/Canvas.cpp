@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "Cjk.h"
 #include "engine/TextLayout.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ Rgb Rgb::mix(const Rgb& o, double t) const {
 Rgb Rgb::darker(double t) const { return mix(Rgb(40, 20, 10), t); }
 Rgb Rgb::lighter(double t) const { return mix(Rgb(255, 255, 255), t); }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+Canvas::Canvas(int width, int height, Lang lang) : width_(width), height_(height), lang_(lang) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo surface");
     cr_ = cairo_create(surface_);
@@ -84,6 +85,8 @@ std::pair<double, double> Canvas::measure(const std::string& utf8, const TextSty
 }
 
 std::pair<double, double> Canvas::text(const std::string& utf8, double x, double y, const TextStyle& style) const {
+    if (lang_ == Lang::En && hasCjk(utf8)) throw std::runtime_error("Chinese in an English picture: " + utf8);
+    drawn_.push_back(utf8);
     PangoLayout* layout = makeLayout(cr_, utf8, style);
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);

@@ -20,6 +20,9 @@ struct Rgb {
 
 enum class Align { Left, Center, Right };
 
+// The language a picture's words are drawn in: the game's own Chinese, or English.
+enum class Lang { Zh, En };
+
 struct TextStyle {
     double size = 24;
     Rgb colour{255, 255, 255};
@@ -34,7 +37,7 @@ struct TextStyle {
 
 class Canvas {
 public:
-    Canvas(int width, int height);
+    Canvas(int width, int height, Lang lang = Lang::Zh);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -43,6 +46,12 @@ public:
     cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    Lang lang() const { return lang_; }
+    // The words in the picture's language. The English is written for the picture, not word for
+    // word, and shorter where the Chinese fills its space.
+    std::string tr(const char* zh, const char* en) const { return lang_ == Lang::En ? en : zh; }
+    // Every text drawn so far, in order: what makes a picture one with words.
+    const std::vector<std::string>& drawnTexts() const { return drawn_; }
 
     void set(const Rgb& c, double alpha = 1.0) const;
     // Text centred (or aligned) on x, vertically centred on y. Returns the laid-out size.
@@ -60,6 +69,8 @@ public:
 
 private:
     int width_, height_;
+    Lang lang_;
+    mutable std::vector<std::string> drawn_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -26,10 +26,13 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }
 }  // namespace
 
-int writeContactSheets(const std::vector<Entry>& entries, const std::string& resDir, const std::string& outDir) {
+int writeContactSheets(const std::vector<Entry>& entries, const std::string& packDir, const std::string& outDir,
+                       Lang lang) {
+    const bool english = lang == Lang::En;
+    const std::string resDir = english ? packDir + "/en" : packDir;
     std::vector<const Entry*> pics;
     for (const Entry& e : entries)
-        if (e.kind == "picture" || e.kind == "frame") pics.push_back(&e);
+        if ((e.kind == "picture" || e.kind == "frame") && (e.words || !english)) pics.push_back(&e);
     int perPage = kCols * kRows;
     int pages = static_cast<int>((pics.size() + perPage - 1) / perPage);
     std::filesystem::create_directories(outDir);
@@ -42,7 +45,8 @@ int writeContactSheets(const std::vector<Entry>& entries, const std::string& res
         head.size = 26;
         head.colour = pal::ink;
         head.align = Align::Left;
-        page.text("Beef Bowl Days resource pack  " + std::to_string(p + 1) + "/" + std::to_string(pages), kMargin,
+        page.text(std::string(english ? "Beef Bowl Days pictures with words, in English  " : "Beef Bowl Days resource pack  ") +
+                      std::to_string(p + 1) + "/" + std::to_string(pages), kMargin,
                   kMargin + 10, head);
         for (int k = 0; k < perPage; ++k) {
             size_t idx = static_cast<size_t>(p) * perPage + k;
@@ -61,7 +65,7 @@ int writeContactSheets(const std::vector<Entry>& entries, const std::string& res
             } else {
                 Match m;
                 if (const Recipe* r = allRecipes().find(e.path, m)) {
-                    drawn = std::make_unique<Canvas>(e.width, e.height);
+                    drawn = std::make_unique<Canvas>(e.width, e.height, lang);
                     r->draw(*drawn, m);
                 }
             }

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "Manifest.h"
 
 namespace assetgen {
 
-// Writes contact_NN.png pages into outDir; returns the number of pages.
-int writeContactSheets(const std::vector<Entry>& entries, const std::string& resDir, const std::string& outDir);
+// Writes contact_NN.png pages into outDir; returns the number of pages. In English, only the
+// pictures with words, from the English set in resDir/en.
+int writeContactSheets(const std::vector<Entry>& entries, const std::string& resDir, const std::string& outDir,
+                       Lang lang = Lang::Zh);
 
 }  // namespace assetgen
 

@@ -9,6 +9,6 @@ namespace assetgen {
 constexpr int kDishCount = 10;
 // Draws dish `id` centred at (cx, cy) fitting a box of width w (height about 0.7 w).
 void drawDish(const Canvas& c, int id, double cx, double cy, double w);
-const char* dishName(int id);
+const char* dishName(int id, Lang lang);
 
 }  // namespace assetgen

@@ -1,5 +1,6 @@
 #include "Manifest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,6 +31,11 @@ std::vector<Entry> readManifest(const std::string& file) {
         std::getline(s, e.what);
         size_t w = e.what.find_first_not_of(" \t");
         e.what = w == std::string::npos ? "" : e.what.substr(w);
+        static const std::string kWords = "[words]";
+        if (e.what.rfind(kWords, 0) == 0) {
+            e.words = true;
+            e.what = e.what.substr(std::min(e.what.size(), kWords.size() + 1));
+        }
         auto fail = [&](const std::string& why) {
             throw std::runtime_error(file + ":" + std::to_string(n) + ": " + why);
         };
@@ -48,6 +54,7 @@ std::vector<Entry> readManifest(const std::string& file) {
         } else if (size != "-") {
             fail("size must be '-' for " + e.kind);
         }
+        if (e.words && e.kind != "picture" && e.kind != "frame") fail("only pictures and frames carry words");
         if (!seen.insert(e.kind == "frame" ? "frame:" + e.path : e.path).second) fail("duplicate " + e.path);
         out.push_back(std::move(e));
     }

@@ -1,4 +1,5 @@
-// The resource manifest: one line per resource, "kind path size description".
+// The resource manifest: one line per resource, "kind path size description"; a description
+// that begins with "[words]" marks a picture or frame that carries text.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ struct Entry {
     std::string path;
     int width = 0, height = 0;  // pictures and frames; 0 for the others
     std::string what;
+    bool words = false;  // marked "[words]": it carries text, and has an English twin
     int line = 0;
 };
 

@@ -145,7 +145,7 @@ void hat(const Canvas& c, const Person& p, const Frame& f) {
                 t.colour = pal::white;
                 t.outline = 1.5;
                 t.outlineColour = p.accent.darker(0.4);
-                c.text(p.sign, cx, cy - r * 0.45, t);
+                c.text(c.tr(p.sign, p.signEn ? p.signEn : p.sign), cx, cy - r * 0.45, t);
             }
             break;
         case Hat::Cap:
@@ -704,7 +704,7 @@ Person storyCast(const std::string& name) {
     if (name == "striker") {
         Person p;
         p.hairColour = {70, 45, 30}; p.top = pal::orange; p.accent = pal::red; p.hat = Hat::Headband;
-        p.outfit = Outfit::Apron; p.sign = "罢工";
+        p.outfit = Outfit::Apron; p.sign = "罢工"; p.signEn = "STRIKE";
         return p;
     }
     if (name.size() == 5 && name.rfind("mob", 0) == 0) return customer(std::stoi(name.substr(3)));

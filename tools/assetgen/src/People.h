@@ -24,7 +24,8 @@ struct Person {
     bool tie = false, necklace = false, mask = false, moustache = false;
     double build = 1.0;      // body width factor
     double age = 0.0;        // 0 young .. 1 old (wrinkles)
-    const char* sign = nullptr;  // text on a headband or sign
+    const char* sign = nullptr;    // text on a headband or sign
+    const char* signEn = nullptr;  // the same in English, where it differs
 };
 
 // Draws the person standing, feet at the bottom of the box (x, y, w, h).

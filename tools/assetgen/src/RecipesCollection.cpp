@@ -29,7 +29,7 @@ void mobPicture(const Canvas& c, int id, bool secret) {
     drawPerson(c, customer(id), Face::Neutral, 0, 0, c.width(), c.height());
     if (secret) {
         c.recolour(pal::silhouette);
-        title(c, "？", c.width() / 2, c.height() * 0.26, c.height() * 0.2, pal::white, pal::ink);
+        title(c, c.tr("？", "?"), c.width() / 2, c.height() * 0.26, c.height() * 0.2, pal::white, pal::ink);
     } else if (isRare(id)) {
         sparkle(c, c.width() * 0.15, c.height() * 0.12, 12, pal::yellow);
         sparkle(c, c.width() * 0.85, c.height() * 0.3, 9, pal::yellow);
@@ -53,7 +53,7 @@ void listIcon(const Canvas& c, int id, bool secret) {
     cairo_set_source_surface(cr, person.surface(), -90, 0);
     cairo_paint(cr);
     cairo_restore(cr);
-    if (secret) title(c, "？", w / 2, w / 2, w * 0.4, pal::white, pal::ink);
+    if (secret) title(c, c.tr("？", "?"), w / 2, w / 2, w * 0.4, pal::white, pal::ink);
     TextStyle t;
     t.size = 14;
     t.outline = 2;
@@ -86,8 +86,12 @@ void shopThumb(const Canvas& c, bool interior, int id) {
     cairo_stroke(cr);
 }
 
-const char* kSceneryNames[3] = {"小镇街角", "热闹商店街", "繁华都市"};
-const char* kInteriorNames[2] = {"小小食堂", "宽敞大店"};
+struct Words {
+    const char* zh;
+    const char* en;
+};
+const Words kSceneryNames[3] = {{"小镇街角", "Quiet Corner"}, {"热闹商店街", "High Street"}, {"繁华都市", "Big City"}};
+const Words kInteriorNames[2] = {{"小小食堂", "Tiny Diner"}, {"宽敞大店", "Grand Hall"}};
 
 }  // namespace
 
@@ -109,7 +113,7 @@ void addCollectionRecipes(Recipes& r) {
         TextStyle t;
         t.size = 16;
         t.outline = 1.5;
-        c.text("稀有", w * 0.67, 15, t);
+        c.text(c.tr("稀有", "RARE"), w * 0.67, 15, t);
         sparkle(c, w - 16, w - 16, 12, pal::yellow);
     });
     r.add(R"(history/collection_mob_listicon_lock\.png)", [](const Canvas& c, const Match&) {
@@ -128,7 +132,7 @@ void addCollectionRecipes(Recipes& r) {
     });
     r.add(R"(history/collection_mob_ad_mob_(\d\d)\.png)", [](const Canvas& c, const Match&) {
         double w = c.width(), h = c.height();
-        button(c, 0, 0, w, h, pal::blue, "合作店铺 去看看 ▶", 20);
+        button(c, 0, 0, w, h, pal::blue, c.tr("合作店铺 去看看 ▶", "Partner shops ▶"), 20);
     });
     // The section caption and its count stand at the bar's lower edge and below it: the ribbon
     // runs across the picture's top, the lower band stays clear for the text.
@@ -184,16 +188,17 @@ void addCollectionRecipes(Recipes& r) {
         int id = m.number(2);
         double w = c.width(), h = c.height();
         panel(c, 2, 2, w - 4, h - 4, 14, interior ? pal::teal : pal::orange);
-        title(c, interior ? kInteriorNames[id % 2] : kSceneryNames[id % 3], w * 0.55, h / 2 - 3, 26);
+        const Words& name = interior ? kInteriorNames[id % 2] : kSceneryNames[id % 3];
+        title(c, c.tr(name.zh, name.en), w * 0.55, h / 2 - 3, 26);
         TextStyle t;
         t.size = 18;
         t.outline = 2;
-        c.text(std::string(interior ? "装修 " : "选址 ") + std::to_string(id + 1), 60, h / 2 - 3, t);
+        c.text((interior ? c.tr("装修 ", "Room ") : c.tr("选址 ", "Site ")) + std::to_string(id + 1), 60, h / 2 - 3, t);
     });
     r.add(R"(history/collection_shop_listicon_lock\.png)", [](const Canvas& c, const Match&) {
         double w = c.width(), h = c.height();
         panel(c, 2, 2, w - 4, h - 4, 14, pal::grey);
-        title(c, "？？？？", w / 2, h / 2 - 3, 28, pal::greyLight, pal::ink);
+        title(c, c.tr("？？？？", "????"), w / 2, h / 2 - 3, 28, pal::greyLight, pal::ink);
     });
 }
 

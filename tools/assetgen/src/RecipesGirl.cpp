@@ -18,9 +18,10 @@ const Rgb kRose(192, 56, 104);  // white text on it still reads at 4.5:1
 // The girl screen's seams, in the room picture's coordinates (it is 460 high, the present
 // bar right below it): the talk balloon's drawn edge ends at row 391 and the floor begins
 // just above, so her body stops behind the balloon. The deposit panel, drawn under the room and the present bar, stands at
-// rows 438 to 490, x 351 to 631; both pictures leave its shape open so it shows through.
+// rows 438 to 490, x 200 to 631 (wide enough for a 30-digit deposit); both pictures leave its
+// shape open so it shows through.
 constexpr double kRoomH = 460, kFloorTop = 388;
-constexpr double kDepositLeft = 351, kDepositTop = 438, kDepositW = 280, kDepositH = 52;
+constexpr double kDepositLeft = 200, kDepositTop = 438, kDepositW = 431, kDepositH = 52;
 
 // Drawn in the picture's upper 42 rows, so the figure standing at its top sits in the middle.
 void depositPanelPath(cairo_t* cr, double x, double y) { roundRect(cr, x + 2, y + 2, kDepositW - 4, kDepositH - 12, 18); }
@@ -304,19 +305,19 @@ void addGirlRecipes(Recipes& r) {
     r.add(R"(girl/sp_girl_header\.png)", [](const Canvas& c, const Match&) {
         cairo_rectangle(c.cr(), 0, 0, c.width(), c.height() - 6);
         fillOutline(c.cr(), pal::pink, 4, pal::outline);
-        title(c, "我的手机老婆", c.width() / 2, c.height() / 2 - 3, 30);
+        title(c, c.tr("我的手机老婆", "My Phone Wife"), c.width() / 2, c.height() / 2 - 3, 30);
     });
     r.add(R"(girl/sp_girl_money\.png)", [](const Canvas& c, const Match&) {
         // Dark like the intimacy plate: the deposit figure on it is white.
         depositPanelPath(c.cr(), 0, 0);
         fillOutline(c.cr(), kPlate, 3, pal::pinkLight);
-        title(c, "存款", 44, (kDepositH - 8) / 2, 22, pal::pinkLight, kPlate);
+        title(c, c.tr("存款", "Bank"), 44, (kDepositH - 8) / 2, 22, pal::pinkLight, kPlate);
     });
     r.add(R"(girl/sp_girl_item_bg\.png)", [](const Canvas& c, const Match&) {
         cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
         fillOutline(c.cr(), Rgb(140, 95, 95), 3, pal::outline);
         // Centred on the part left of the deposit panel.
-        title(c, "礼物一览", kDepositLeft / 2, c.height() / 2, 24);
+        title(c, c.tr("礼物一览", "Presents"), kDepositLeft / 2, c.height() / 2, 24);
         openForDepositPanel(c, 0, kRoomH);
     });
     r.add(R"(girl/sp_girl_bar_0\.png)", [](const Canvas& c, const Match&) {
@@ -337,25 +338,26 @@ void addGirlRecipes(Recipes& r) {
         panel(c, 4, 4, w - 8, h - 8, 18, pal::purple);
         heartPath(c.cr(), w / 2, h * 0.4, 36);
         fillOutline(c.cr(), pal::pink, 3, pal::white);
-        title(c, "图鉴", w / 2, h * 0.75, 22);
+        title(c, c.tr("图鉴", "Album"), w / 2, h * 0.75, 22);
     });
     r.add(R"(girl/sp_girl_complete\.png)", [](const Canvas& c, const Match&) {
         double w = c.width(), h = c.height();
         for (int i = 0; i < 12; ++i) heartPath(c.cr(), 30 + i * 55, 40 + (i % 3) * 70, 40), c.set(pal::pink, 0.6),
                                      cairo_fill(c.cr());
         ribbon(c, 20, h * 0.3, w - 40, h * 0.4, pal::red);
-        title(c, "亲密度MAX！", w / 2, h * 0.5, h * 0.2, pal::yellow, pal::redDark);
-        title(c, "新的老婆要来了哦", w / 2, h * 0.85, h * 0.1, pal::white, pal::redDark);
+        title(c, c.tr("亲密度MAX！", "Love MAX!"), w / 2, h * 0.5, h * 0.2, pal::yellow, pal::redDark);
+        title(c, c.tr("新的老婆要来了哦", "A new wife is on her way!"), w / 2, h * 0.85, h * 0.1, pal::white, pal::redDark);
     });
     r.add(R"(girl/sp_first_w\.png)", [](const Canvas& c, const Match&) {
         double w = c.width(), h = c.height();
         panel(c, 4, 4, w - 8, h - 8, 30, pal::cream, pal::pink.darker(0.3), 6);
-        title(c, "欢迎来到手机老婆！", w / 2, 70, 36, pal::pink, pal::outline);
+        title(c, c.tr("欢迎来到手机老婆！", "Welcome to Phone Wife!"), w / 2, 70, 36, pal::pink, pal::outline);
         bodyText(c,
-                 "达成店铺目标就能领到工资，\n工资会存进「存款」里。\n\n用存款给老婆送礼物，\n亲密度就会上升！\n\n亲密度到达100%，\n就会有新的老婆登场哦。",
+                 c.tr("达成店铺目标就能领到工资，\n工资会存进「存款」里。\n\n用存款给老婆送礼物，\n亲密度就会上升！\n\n亲密度到达100%，\n就会有新的老婆登场哦。",
+                      "Hit the shop's goals and get paid.\nYour pay goes in the Bank.\n\nSpend it on presents for\nyour wife: she'll love you more!\n\nAt 100% love, a brand-new\nwife comes along."),
                  60, 330, 28, w - 120);
         drawGirl(c, 0, 1, w * 0.55, h * 0.62, w * 0.4, h * 0.3);
-        title(c, "点击开始", w / 2, h - 50, 30, pal::white, pal::redDark);
+        title(c, c.tr("点击开始", "Tap to start"), w / 2, h - 50, 30, pal::white, pal::redDark);
     });
     r.add(R"(girl/sp_girl_talk\.png)", [](const Canvas& c, const Match&) {
         // Dark and opaque: her white text reads on it and nothing behind shows through.
@@ -413,7 +415,7 @@ void addGirlRecipes(Recipes& r) {
         portrait(c, id, 4, 4, c.width() - 8, c.height() - 8, 0);
         if (m.groups[2].matched) {
             c.recolour(pal::silhouette);
-            title(c, "？", c.width() / 2, c.height() / 2, c.height() * 0.45, pal::white, pal::ink);
+            title(c, c.tr("？", "?"), c.width() / 2, c.height() / 2, c.height() * 0.45, pal::white, pal::ink);
         } else {
             TextStyle t;
             t.size = 18;
@@ -437,9 +439,9 @@ void addGirlRecipes(Recipes& r) {
         t.size = 20;
         t.colour = pal::pinkLight;
         t.align = Align::Left;
-        c.text("老婆档案", 84, 95, t);
+        c.text(c.tr("老婆档案", "Profile"), 84, 95, t);
         // the album's heading over the photos
-        title(c, "回忆相册", 165, 236, 24, pal::pinkLight, kWindow);
+        title(c, c.tr("回忆相册", "Memories"), 165, 236, 24, pal::pinkLight, kWindow);
         for (int side = -1; side <= 1; side += 2) {
             cairo_move_to(cr, 165 + side * 62, 236);
             cairo_line_to(cr, 165 + side * 116, 236);
@@ -477,7 +479,7 @@ void addGirlRecipes(Recipes& r) {
         TextStyle t;
         t.size = 14;
         t.colour = pal::ink;
-        c.text(first ? "约会 ♪" : "最喜欢你", w / 2, w * 0.88, t);
+        c.text(first ? c.tr("约会 ♪", "Date ♪") : c.tr("最喜欢你", "Love you!"), w / 2, w * 0.88, t);
         cairo_restore(cr);
     });
     r.add(R"(girlbook/sp_girl_list_balloon\.png)", [](const Canvas& c, const Match&) {

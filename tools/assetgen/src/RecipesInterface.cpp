@@ -51,6 +51,13 @@ void barTrack(const Canvas& c, double x, double y, double w, double h, const Rgb
     fillOutline(c.cr(), pal::ink.lighter(0.15), 3.5, rim);
 }
 
+// The slot of the girl screen's waiting picture (150 x 96) that the countdown is written
+// into: its centre is 13 right of and 21 above the picture's (Girl::RewardButton).
+struct SlotRect {
+    double x, y, w, h;
+};
+constexpr SlotRect kWaitingSlot{32, 6, 112, 42};
+
 // The motivation bar's fill picture, laid over the track drawn in the middle of the board.
 constexpr double kYarukiBarWidth = 500, kYarukiBarHeight = 56;
 
@@ -155,7 +162,7 @@ void yarukiButton(const Canvas& c, bool pressed) {
     ellipse(cr, cx - w * 0.12, base - lift - 8, w * 0.12, 8);
     c.set(pal::white, 0.5);
     cairo_fill(cr);
-    title(c, pressed ? "嘿！" : "连打！", cx, 60, 48, pressed ? pal::yellow : pal::white, pal::redDark);
+    title(c, pressed ? c.tr("嘿！", "Hya!") : c.tr("连打！", "Mash!"), cx, 60, 48, pressed ? pal::yellow : pal::white, pal::redDark);
     if (!pressed) {
         finger(c, cx + 60, 150, 0.8);
     }
@@ -176,7 +183,7 @@ void addInterfaceRecipes(Recipes& r) {
     });
     r.add(R"(menu/main_footer_sara_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         bool wash = m.number(1) == 0;
-        footerButton(c, wash ? "洗碗" : "店铺", pal::teal, false, [&](double cx, double cy) {
+        footerButton(c, wash ? c.tr("洗碗", "Wash") : c.tr("店铺", "Shop"), pal::teal, false, [&](double cx, double cy) {
             if (wash) {
                 ellipse(c.cr(), cx, cy + 6, 28, 12);
                 fillOutline(c.cr(), pal::white, 3, pal::outline);
@@ -225,10 +232,10 @@ void addInterfaceRecipes(Recipes& r) {
         };
     };
     r.add(R"(menu/main_footer_history_(0|1)\.png)", [iconHistory](const Canvas& c, const Match& m) {
-        footerButton(c, "图鉴", pal::orange, m.number(1) == 0, iconHistory(c));
+        footerButton(c, c.tr("图鉴", "Album"), pal::orange, m.number(1) == 0, iconHistory(c));
     });
     r.add(R"(menu/main_footer_meisai_(0|1)\.png)", [](const Canvas& c, const Match& m) {
-        footerButton(c, "统计", pal::green, m.number(1) == 0, [&c](double cx, double cy) {
+        footerButton(c, c.tr("统计", "Stats"), pal::green, m.number(1) == 0, [&c](double cx, double cy) {
             for (int i = 0; i < 3; ++i) {
                 double bh = 14 + i * 12;
                 cairo_rectangle(c.cr(), cx - 24 + i * 17, cy + 20 - bh, 13, bh);
@@ -237,7 +244,7 @@ void addInterfaceRecipes(Recipes& r) {
         });
     });
     r.add(R"(menu/main_footer_item_1\.png)", [](const Canvas& c, const Match&) {
-        footerButton(c, "道具", pal::pink, false, [&c](double cx, double cy) {
+        footerButton(c, c.tr("道具", "Items"), pal::pink, false, [&c](double cx, double cy) {
             roundRect(c.cr(), cx - 28, cy - 16, 56, 32, 5);
             fillOutline(c.cr(), pal::yellow, 3, pal::outline);
             cairo_move_to(c.cr(), cx + 10, cy - 16);
@@ -251,11 +258,11 @@ void addInterfaceRecipes(Recipes& r) {
             TextStyle t;
             t.size = 14;
             t.colour = pal::red;
-            c.text("券", cx - 8, cy, t);
+            c.text(c.tr("券", "VIP"), cx - 8, cy, t);
         });
     });
     r.add(R"(menu/main_footer_set_1\.png)", [](const Canvas& c, const Match&) {
-        footerButton(c, "设定", pal::purple, false, [&c](double cx, double cy) {
+        footerButton(c, c.tr("设定", "Settings"), pal::purple, false, [&c](double cx, double cy) {
             starPath(c.cr(), cx, cy, 26, 19, 8);
             fillOutline(c.cr(), pal::greyLight, 3, pal::outline);
             ellipse(c.cr(), cx, cy, 9, 9);
@@ -274,11 +281,11 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_set_dash(cr, dash, 2, 0);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
-        title(c, "优惠券", w * 0.42, h * 0.42, h * 0.32, pal::red, pal::white);
+        title(c, c.tr("优惠券", "Coupon"), w * 0.42, h * 0.42, h * 0.32, pal::red, pal::white);
         TextStyle t;
         t.size = h * 0.15;
         t.colour = pal::ink;
-        c.text("客人蜂拥而至！", w * 0.42, h * 0.75, t);
+        c.text(c.tr("客人蜂拥而至！", "Customers galore!"), w * 0.42, h * 0.75, t);
         drawDish(c, 0, w * 0.84, h * 0.55, h * 0.55);
     });
     r.add(R"(menu/main_area_close_bg\.png)", [](const Canvas& c, const Match&) {
@@ -302,7 +309,7 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_line_to(cr, w - 4, h);
         cairo_close_path(cr);
         fillOutline(cr, pal::red, 4, pal::outline);
-        title(c, "菜单", w * 0.42, h * 0.45, 32);
+        title(c, c.tr("菜单", "Menu"), w * 0.42, h * 0.45, 32);
         bool open = m.text(1) == "open";
         double ax = w * 0.78, ay = h * 0.45;
         cairo_move_to(cr, ax - 12, ay + (open ? 7 : -7));
@@ -365,7 +372,7 @@ void addInterfaceRecipes(Recipes& r) {
         drawDish(c, m.number(1), w / 2, h * 0.55, w * 0.8);
         if (secret) {
             c.recolour(pal::silhouette);
-            title(c, "？", w / 2, h * 0.5, h * 0.5, pal::yellow, pal::ink);
+            title(c, c.tr("？", "?"), w / 2, h * 0.5, h * 0.5, pal::yellow, pal::ink);
         } else {
             sparkle(c, w * 0.12, h * 0.2, 12, pal::yellow);
             sparkle(c, w * 0.9, h * 0.3, 9, pal::yellow);
@@ -400,7 +407,7 @@ void addInterfaceRecipes(Recipes& r) {
     r.add(R"(area/main_area_secret_1\.png)", [](const Canvas& c, const Match&) {
         double w = c.width(), h = c.height();
         panel(c, 4, 4, w - 8, h - 8, 14, pal::yellow);
-        title(c, "点击开发新菜品！", w / 2, h / 2 - 3, 28, pal::white, pal::redDark);
+        title(c, c.tr("点击开发新菜品！", "Tap for a new dish!"), w / 2, h / 2 - 3, 28, pal::white, pal::redDark);
     });
     r.add(R"(area/main_area_secret_2\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -432,7 +439,7 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_fill(cr);
     });
     r.add(R"(common/main_talk_skip\.png)", [](const Canvas& c, const Match&) {
-        button(c, 0, 0, c.width(), c.height(), pal::grey.darker(0.2), "跳过 ▶▶", 24);
+        button(c, 0, 0, c.width(), c.height(), pal::grey.darker(0.2), c.tr("跳过 ▶▶", "Skip ▶▶"), 24);
     });
     r.add(R"(common/daily_prop_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         bool ready = m.number(1) == 0;
@@ -447,8 +454,8 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_close_path(cr);
         c.set(pal::white);
         cairo_fill(cr);
-        title(c, ready ? "每日" : "明天", w * 0.7, 30, 22);
-        title(c, ready ? "看视频得优惠券" : "再来哦", w / 2, h * 0.72, ready ? 15 : 20, ready ? pal::yellow : pal::white);
+        title(c, ready ? c.tr("每日", "Daily") : c.tr("明天", "Later"), w * 0.7, 30, 22);
+        title(c, ready ? c.tr("看视频得优惠券", "Free coupon") : c.tr("再来哦", "Tomorrow!"), w / 2, h * 0.72, ready ? 15 : 20, ready ? pal::yellow : pal::white);
     });
     r.add(R"(common/salary_sp_(0|1)\.png)", [](const Canvas& c, const Match& m) {
         bool ready = m.number(1) == 0;
@@ -464,20 +471,23 @@ void addInterfaceRecipes(Recipes& r) {
             cairo_close_path(cr);
             c.set(pal::white);
             cairo_fill(cr);
-            title(c, "看视频", w * 0.66, 30, 22);
-            title(c, "存款+150日元", w / 2, h * 0.72, 17, pal::yellow);
+            title(c, c.tr("看视频", "Watch"), w * 0.66, 30, 22);
+            title(c, c.tr("存款+150日元", "Bank +150 yen"), w / 2, h * 0.72, 17, pal::yellow);
         } else {
-            ellipse(cr, 34, 32, 18, 18);
-            fillOutline(cr, pal::white, 3, pal::outline);
-            cairo_move_to(cr, 34, 32);
-            cairo_line_to(cr, 34, 20);
-            cairo_move_to(cr, 34, 32);
-            cairo_line_to(cr, 43, 36);
+            // The girl screen writes the countdown into the dark slot (white on it); the
+            // clock stands left of it and the words below, so nothing lies under the figures.
+            roundRect(cr, kWaitingSlot.x, kWaitingSlot.y, kWaitingSlot.w, kWaitingSlot.h, 9);
+            fillOutline(cr, pal::ink, 2, pal::white);
+            ellipse(cr, 17, 26, 11, 11);
+            fillOutline(cr, pal::white, 2.5, pal::outline);
+            cairo_move_to(cr, 17, 26);
+            cairo_line_to(cr, 17, 19);
+            cairo_move_to(cr, 17, 26);
+            cairo_line_to(cr, 22, 29);
             c.set(pal::ink);
-            cairo_set_line_width(cr, 3);
+            cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
-            title(c, "准备中", w * 0.66, 32, 22);
-            title(c, "请稍候……", w / 2, h * 0.74, 17);
+            title(c, c.tr("准备中 请稍候", "Almost ready..."), w / 2, h * 0.75, 17);
         }
     });
 
@@ -511,7 +521,7 @@ void addInterfaceRecipes(Recipes& r) {
     });
     r.add(R"(main/main_norma_title\.png)", [](const Canvas& c, const Match&) {
         ribbon(c, 1, 2, c.width() - 2, c.height() - 4, pal::red);
-        title(c, "目标", c.width() / 2, c.height() / 2, c.height() * 0.6);
+        title(c, c.tr("目标", "GOAL"), c.width() / 2, c.height() / 2, c.height() * 0.6);
     });
     r.add(R"(main/main_norma_reward\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -526,7 +536,7 @@ void addInterfaceRecipes(Recipes& r) {
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
         coin(c, 72, 25, 15);
-        title(c, "领工资", w / 2, h - 20, 22, pal::white, pal::redDark);
+        title(c, c.tr("领工资", "Get paid"), w / 2, h - 20, 22, pal::white, pal::redDark);
     });
     r.add(R"(main/main_norma_in_bg\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -547,8 +557,8 @@ void addInterfaceRecipes(Recipes& r) {
             }
     });
     r.add(R"(main/main_norma_in_txt\.png)", [](const Canvas& c, const Match&) {
-        title(c, "目标达成！", c.width() / 2, c.height() * 0.42, c.height() * 0.5, pal::yellow, pal::redDark);
-        title(c, "工资到手啦", c.width() / 2, c.height() * 0.82, c.height() * 0.2, pal::white, pal::redDark);
+        title(c, c.tr("目标达成！", "Goal reached!"), c.width() / 2, c.height() * 0.42, c.height() * 0.5, pal::yellow, pal::redDark);
+        title(c, c.tr("工资到手啦", "It's payday!"), c.width() / 2, c.height() * 0.82, c.height() * 0.2, pal::white, pal::redDark);
     });
 
     // settings window
@@ -557,7 +567,10 @@ void addInterfaceRecipes(Recipes& r) {
     });
     r.add(R"(setting/setting_bar_(push|bgm|se|voice)\.png)", [](const Canvas& c, const Match& m) {
         std::string k = m.text(1);
-        const char* label = k == "push" ? "通知" : k == "bgm" ? "音乐" : k == "se" ? "音效" : "语音";
+        const std::string label = k == "push"  ? c.tr("通知", "Alerts")
+                                  : k == "bgm" ? c.tr("音乐", "Music")
+                                  : k == "se"  ? c.tr("音效", "Sounds")
+                                               : c.tr("语音", "Voices");
         settingIcon(c, k, 34, c.height() / 2, c.height() * 0.3);
         TextStyle t;
         t.size = 26;
@@ -621,9 +634,9 @@ void addInterfaceRecipes(Recipes& r) {
             t.colour = Rgb(190, 210, 250);
             t.outline = 2;
             t.outlineColour = pal::navy;
-            c.text("没劲……", w * 0.2, h * 0.12, t);
+            c.text(c.tr("没劲……", "Meh..."), w * 0.2, h * 0.12, t);
         } else {
-            title(c, "干劲满满！", w / 2, h * 0.1, 34, pal::yellow, pal::redDark);
+            title(c, c.tr("干劲满满！", "Fired up!"), w / 2, h * 0.1, 34, pal::yellow, pal::redDark);
         }
     });
     r.add(R"(yaruki/main_yaruki_img_2\.png)", [](const Canvas& c, const Match&) {
@@ -644,7 +657,7 @@ void addInterfaceRecipes(Recipes& r) {
         bool win = m.number(1) == 1;
         double w = c.width(), h = c.height();
         ribbon(c, 4, h * 0.2, w - 8, h * 0.6, win ? pal::red : pal::navy);
-        title(c, win ? "成功！" : "失败……", w / 2, h / 2, h * 0.42, win ? pal::yellow : pal::greyLight,
+        title(c, win ? c.tr("成功！", "Nailed it!") : c.tr("失败……", "Oh no..."), w / 2, h / 2, h * 0.42, win ? pal::yellow : pal::greyLight,
               win ? pal::redDark : pal::ink);
     });
     r.add(R"(yaruki/main_yaruki_end_bg_(2|3)\.png)", [](const Canvas& c, const Match& m) {
@@ -653,7 +666,8 @@ void addInterfaceRecipes(Recipes& r) {
         roundRect(c.cr(), 2, 2, w - 4, h - 4, h / 2 - 2);
         c.set(win ? pal::orange : pal::ink, 0.85);
         cairo_fill(c.cr());
-        title(c, win ? "干劲恢复了！FEVER时间开始，客人蜂拥而至！" : "干劲没能恢复……下次再加油吧。", w / 2, h / 2, h * 0.5,
+        title(c, win ? c.tr("干劲恢复了！FEVER时间开始，客人蜂拥而至！", "Fired up again! FEVER time: customers galore!")
+                  : c.tr("干劲没能恢复……下次再加油吧。", "Still no spark... better luck next time!"), w / 2, h / 2, h * 0.5,
               pal::white, win ? pal::redDark : pal::ink);
     });
     // Wide Latin digits that fill their cells, so a two-digit count reads as one number rather
@@ -680,8 +694,8 @@ void addInterfaceRecipes(Recipes& r) {
     r.add(R"(main_yaruki_start\.png)", [](const Canvas& c, const Match&) {
         double w = c.width(), h = c.height();
         panel(c, 4, 4, w - 8, h - 8, 24, pal::red);
-        title(c, "15秒内连打40次！", w / 2, h * 0.33, h * 0.22, pal::white, pal::redDark);
-        title(c, "开始！", w / 2, h * 0.68, h * 0.36, pal::yellow, pal::redDark);
+        title(c, c.tr("15秒内连打40次！", "40 taps in 15 seconds!"), w / 2, h * 0.33, h * 0.22, pal::white, pal::redDark);
+        title(c, c.tr("开始！", "Go!"), w / 2, h * 0.68, h * 0.36, pal::yellow, pal::redDark);
     });
 
     // particle pictures

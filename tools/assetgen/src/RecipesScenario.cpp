@@ -106,7 +106,7 @@ void emotionMark(const Canvas& c, const std::string& k) {
         cairo_curve_to(cr, cx - 30, 90, cx - 30, 50, cx, 12);
         fillOutline(cr, Rgb(150, 210, 250), 4, pal::blue.darker(0.2));
     } else if (k == "exclaim" || k == "question") {
-        title(c, k == "exclaim" ? "！" : "？", cx, cx, w * 0.75, k == "exclaim" ? pal::red : pal::blue, pal::white);
+        title(c, k == "exclaim" ? c.tr("！", "!") : c.tr("？", "?"), cx, cx, w * 0.75, k == "exclaim" ? pal::red : pal::blue, pal::white);
     } else if (k == "heart") {
         heartPath(cr, cx, cx + 6, w * 0.8);
         fillOutline(cr, pal::pink, 4, pal::white);
@@ -146,15 +146,16 @@ void emotionMark(const Canvas& c, const std::string& k) {
 struct CutIn {
     Rgb colour;
     const char* text;
+    const char* english;
     const char* cast;
     Face face;
 };
 const CutIn kCutIns[5] = {
-    {pal::red, "投诉！", "mob00", Face::Angry},
-    {Rgb(80, 50, 110), "强盗来袭！", "robber", Face::Angry},
-    {pal::orange, "罢工啦！", "striker", Face::Angry},
-    {pal::green, "新菜单开发！", "manager", Face::Happy},
-    {pal::blue, "打工第一天", "hero", Face::Happy},
+    {pal::red, "投诉！", "Complaint!", "mob00", Face::Angry},
+    {Rgb(80, 50, 110), "强盗来袭！", "Robbery!", "robber", Face::Angry},
+    {pal::orange, "罢工啦！", "On strike!", "striker", Face::Angry},
+    {pal::green, "新菜单开发！", "New dish!", "manager", Face::Happy},
+    {pal::blue, "打工第一天", "First day!", "hero", Face::Happy},
 };
 
 }  // namespace
@@ -198,10 +199,10 @@ void addScenarioRecipes(Recipes& r) {
         t.size = 20;
         t.align = Align::Left;
         t.bold = false;
-        c.text("点击画面继续对话", 30, c.height() / 2 - 4, t);
+        c.text(c.tr("点击画面继续对话", "Tap to keep talking"), 30, c.height() / 2 - 4, t);
     });
     r.add(R"(claim/main_talk_tap_0\.png)", [](const Canvas& c, const Match&) {
-        title(c, "点击", c.width() / 2, c.height() / 2, 26, pal::yellow, pal::ink);
+        title(c, c.tr("点击", "TAP"), c.width() / 2, c.height() / 2, 26, pal::yellow, pal::ink);
     });
     r.add(R"(claim/main_talk_tap_1\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -231,7 +232,7 @@ void addScenarioRecipes(Recipes& r) {
         const CutIn& k = kCutIns[m.number(1) % 5];
         double w = c.width(), h = c.height();
         drawPerson(c, storyCast(k.cast), k.face, w * 0.02, 0, w * 0.36, h);
-        title(c, k.text, w * 0.64, h / 2, h * 0.24, pal::yellow, k.colour.darker(0.5));
+        title(c, c.tr(k.text, k.english), w * 0.64, h / 2, h * 0.24, pal::yellow, k.colour.darker(0.5));
     });
     r.add(R"(claim/chara_(\w+)\.png)", [](const Canvas& c, const Match& m) {
         drawPerson(c, storyCast(m.text(1)), Face::Neutral, kCharaBox[0], kCharaBox[1], kCharaBox[2], kCharaBox[3]);
@@ -291,7 +292,7 @@ void addScenarioRecipes(Recipes& r) {
         t.size = 24;
         t.outline = 2;
         t.outlineColour = pal::redDark;
-        c.text(dishName(m.number(1)), w / 2, h * 0.82 + 25, t);
+        c.text(dishName(m.number(1), c.lang()), w / 2, h * 0.82 + 25, t);
     });
 }
 

@@ -42,8 +42,8 @@ void door(const Canvas& c, bool left) {
         TextStyle t;
         t.size = 14;
         t.colour = pal::red;
-        t.maxWidth = 30;
-        c.text("营业中", x + 40, y + h * 0.62 + 32, t);
+        t.maxWidth = c.lang() == Lang::En ? 48 : 30;  // a character a line; the English word whole
+        c.text(c.tr("营业中", "OPEN"), x + 40, y + h * 0.62 + 32, t);
     }
 }
 
@@ -81,7 +81,7 @@ void addShopRecipes(Recipes& r) {
         panel(c, 2, 2, c.width() - 4, c.height() - 4, 14, pal::red);
     });
     r.add(R"(main_bg/main_time_0\.png)", [](const Canvas& c, const Match&) {
-        title(c, "客满啦！", c.width() / 2, c.height() / 2 - 3, 30, pal::yellow, pal::redDark);
+        title(c, c.tr("客满啦！", "Full house!"), c.width() / 2, c.height() / 2 - 3, 30, pal::yellow, pal::redDark);
     });
 
     r.add(R"(splash\.png)", [](const Canvas& c, const Match&) {
@@ -101,11 +101,11 @@ void addShopRecipes(Recipes& r) {
         ellipse(cr, 320, 500, 170, 170);
         fillOutline(cr, pal::white, 6, pal::outline);
         drawDish(c, 0, 320, 520, 260);
-        title(c, "牛肉饭的日子", 320, 760, 66, pal::orange);
+        title(c, c.tr("牛肉饭的日子", "Beef Bowl Days"), 320, 760, 66, pal::orange);
         TextStyle t;
         t.size = 26;
         t.colour = pal::woodDark;
-        c.text("牛肉饭工作室 出品", 320, 1000, t);
+        c.text(c.tr("牛肉饭工作室 出品", "A Beef Bowl Studio game"), 320, 1000, t);
     });
     r.add(R"(stripe\.png)", [](const Canvas& c, const Match&) {
         cairo_t* cr = c.cr();
@@ -138,7 +138,7 @@ void addShopRecipes(Recipes& r) {
         fillOutline(cr, pal::redDark, 4, pal::outline);
         roundRect(cr, w / 2 - 24, h * 0.5 - w * 0.42 - 14, 48, 22, 8);
         fillOutline(cr, pal::gold, 3, pal::outline);
-        title(c, "牛", w / 2, h * 0.5 - w * 0.2, w * 0.2, pal::white, pal::redDark);
+        title(c, c.tr("牛", "BEEF"), w / 2, h * 0.5 - w * 0.2, w * 0.2, pal::white, pal::redDark);
     });
     // The dots keep well inside the picture so that, turning, they pass neither through the
     // title above the bowl nor through the notice below it.
@@ -164,7 +164,7 @@ void addShopRecipes(Recipes& r) {
         TextStyle t;
         t.size = 22;
         t.bold = false;
-        c.text("本故事纯属虚构，与实际人物、团体无关。", c.width() / 2, c.height() / 2, t);
+        c.text(c.tr("本故事纯属虚构，与实际人物、团体无关。", "A work of fiction. Any likeness is pure chance."), c.width() / 2, c.height() / 2, t);
     });
     // The growing dots are Latin full stops: the CJK "。" at this size reads as open circles.
     r.add(R"(main_loading_txt_(\d)\.png)", [](const Canvas& c, const Match& m) {
@@ -172,7 +172,7 @@ void addShopRecipes(Recipes& r) {
         t.size = 38;
         t.outline = 4;
         t.align = Align::Left;
-        auto [w, h] = c.text("准备开店中", 30, c.height() / 2, t);
+        auto [w, h] = c.text(c.tr("准备开店中", "Opening up"), 30, c.height() / 2, t);
         t.family = "DejaVu Sans";
         c.text(std::string(static_cast<size_t>(m.number(1)), '.'), 30 + w + 2, c.height() / 2, t);
     });
@@ -195,11 +195,11 @@ void addShopRecipes(Recipes& r) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         panel(c, 6, h * 0.22, w - 12, h * 0.74, 14, pal::paper);
-        title(c, "准备中", w / 2, h * 0.52, h * 0.3, pal::red, pal::white);
+        title(c, c.tr("准备中", "CLOSED"), w / 2, h * 0.52, h * 0.3, pal::red, pal::white);
         TextStyle t;
         t.size = h * 0.13;
         t.colour = pal::woodDark;
-        c.text("牛肉饭 · 马上开店", w / 2, h * 0.8, t);
+        c.text(c.tr("牛肉饭 · 马上开店", "Beef bowls · opening soon"), w / 2, h * 0.8, t);
     });
 }
 

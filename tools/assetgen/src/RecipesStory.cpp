@@ -146,7 +146,7 @@ void tutorialWindow(const Canvas& c, double panelW, double panelH, int n, const 
     cairo_t* cr = c.cr();
     panel(c, 4, 4, panelW - 8, panelH - 8, 28, pal::cream, pal::outline, 5);
     ribbon(c, 20, 18, panelW - 40, 56, pal::orange);
-    title(c, "教程 " + std::to_string(n + 1) + "/10  " + heading, panelW / 2, 46, narrow ? 24 : 28);
+    title(c, c.tr("教程 ", "Step ") + std::to_string(n + 1) + "/10  " + heading, panelW / 2, 46, narrow ? 24 : 28);
     const double okX = c.width() / 2 - kOkLeftOfCentre, okY = c.height() / 2 + kOkBelowCentre;
     const double bayTop = okY - kOkH / 2 - 12, bayBottom = okY + kOkH / 2 + 12;
     roundRect(cr, 18, bayTop, panelW - 36, bayBottom - bayTop, 18);
@@ -203,9 +203,9 @@ void addStoryRecipes(Recipes& r) {
         Person manager = storyCast("manager");
         double w = c.width();
         switch (n) {
-            case 1: flashPage(c, "咕噜噜～", pal::orange); return;
-            case 3: flashPage(c, "招聘打工！\n包员工餐！", pal::red); return;
-            case 5: flashPage(c, "录用！", pal::green); return;
+            case 1: flashPage(c, c.tr("咕噜噜～", "Grrrowl..."), pal::orange); return;
+            case 3: flashPage(c, c.tr("招聘打工！\n包员工餐！", "Now hiring!\nFree meals!"), pal::red); return;
+            case 5: flashPage(c, c.tr("录用！", "Hired!"), pal::green); return;
             default: break;
         }
         auto art = [&]() {
@@ -215,7 +215,7 @@ void addStoryRecipes(Recipes& r) {
                     mini(c, hero, Face::Sad, 180, 260, 460);
                     roundRect(cr, 420, 520, 110, 80, 10);
                     fillOutline(cr, pal::woodDark, 4, pal::outline);
-                    title(c, "0日元", 475, 560, 26, pal::white, pal::ink);
+                    title(c, c.tr("0日元", "0 yen"), 475, 560, 26, pal::white, pal::ink);
                     break;
                 case 2:
                     drawSky(c, Sky::Day, 0, 0, w, 1136);
@@ -223,7 +223,7 @@ void addStoryRecipes(Recipes& r) {
                     drawShopFront(c, 150, 220, 340, 420, false);
                     roundRect(cr, 470, 380, 110, 150, 6);
                     fillOutline(cr, pal::white, 3, pal::outline);
-                    bodyText(c, "招聘\n打工", 525, 455, 28, 90, pal::red, Align::Center);
+                    bodyText(c, c.tr("招聘\n打工", "Now\nhiring"), 525, 455, 28, 90, pal::red, Align::Center);
                     mini(c, hero, Face::Surprised, 60, 500, 300);
                     break;
                 case 4:
@@ -242,7 +242,7 @@ void addStoryRecipes(Recipes& r) {
                 case 7:
                     room(c, Rgb(255, 236, 200));
                     for (int i = 0; i < 6; ++i) drawDish(c, i, 140 + (i % 3) * 180, 300 + (i / 3) * 200, 150);
-                    title(c, "新菜单！", w / 2, 180, 56, pal::orange);
+                    title(c, c.tr("新菜单！", "New dishes!"), w / 2, 180, 56, pal::orange);
                     break;
                 case 8: {
                     room(c, pal::pinkLight);
@@ -268,7 +268,7 @@ void addStoryRecipes(Recipes& r) {
                     drawStreet(c, 0, w, 560, 820);
                     drawShopFront(c, 120, 200, 400, 460, n == 9);
                     if (n == 10) {
-                        title(c, "牛肉饭的日子", w / 2, 120 + 40, 64, pal::orange);
+                        title(c, c.tr("牛肉饭的日子", "Beef Bowl Days"), w / 2, 120 + 40, 64, pal::orange);
                         mini(c, storyCast("hero"), Face::Happy, 230, 470, 330);
                     } else {
                         mini(c, hero, Face::Neutral, 420, 470, 320);
@@ -279,13 +279,21 @@ void addStoryRecipes(Recipes& r) {
                     break;
             }
         };
-        const char* captions[11] = {
-            "我，二十岁。\n钱包里……一分钱也没有。", "", "饿着肚子走在街上，\n看到了一家牛肉饭店。", "",
-            "店长：「你看起来很有干劲嘛！\n明天就来上班吧！」", "",
-            "顾客进店坐下后，\n用手指划过他们的头就能收钱。", "赚来的钱可以开发新菜单，\n店铺也会越来越大！",
-            "领到的工资……\n还能给手机里的老婆买礼物？！", "就这样，\n我的牛肉饭打工生活开始了——",
-            "牛肉饭的日子\n打工第一天，开始！"};
-        page(c, n, captions[n], art);
+        // Each page's caption in Chinese and in English; the flash pages have none.
+        const char* captions[11][2] = {
+            {"我，二十岁。\n钱包里……一分钱也没有。", "Me, twenty years old.\nMy wallet? Totally empty."},
+            {"", ""},
+            {"饿着肚子走在街上，\n看到了一家牛肉饭店。", "Wandering the streets, starving,\nI found a beef-bowl shop."},
+            {"", ""},
+            {"店长：「你看起来很有干劲嘛！\n明天就来上班吧！」", "Manager: \"You look keen!\nStart tomorrow!\""},
+            {"", ""},
+            {"顾客进店坐下后，\n用手指划过他们的头就能收钱。", "Once customers sit down, swipe\nover their heads to get paid."},
+            {"赚来的钱可以开发新菜单，\n店铺也会越来越大！", "Spend the takings on new dishes\nand watch the shop grow!"},
+            {"领到的工资……\n还能给手机里的老婆买礼物？！", "And my pay... buys presents\nfor my wife on my phone?!"},
+            {"就这样，\n我的牛肉饭打工生活开始了——", "And so began my life\nat the beef-bowl counter..."},
+            {"牛肉饭的日子\n打工第一天，开始！", "Beef Bowl Days\nDay one: let's go!"},
+        };
+        page(c, n, c.tr(captions[n][0], captions[n][1]), art);
     });
     // A whole page, transparent but for the pill on the page's control bar.
     r.add(R"(opening/op_touch\.png)", [](const Canvas& c, const Match&) {
@@ -296,7 +304,7 @@ void addStoryRecipes(Recipes& r) {
         TextStyle t;
         t.size = 28;
         t.colour = pal::ink;
-        c.text("点击画面继续 ▶", w / 2, hintY, t);
+        c.text(c.tr("点击画面继续 ▶", "Tap to continue ▶"), w / 2, hintY, t);
     });
     r.add(R"(tutorial/tutorial_y_00\.png)", [](const Canvas& c, const Match&) {
         finger(c, c.width() / 2, c.height() - 3, (c.height() - 6) / 110.0);
@@ -307,22 +315,35 @@ void addStoryRecipes(Recipes& r) {
         struct Step {
             const char* heading;
             const char* text;
+            const char* englishHeading;
+            const char* english;
         };
         const Step steps[10] = {
-            {"开发菜品", "点击左下的「菜单」打开菜单面板，再点击卷帘门，开发第一道菜「牛肉饭」吧！"},
-            {"开始营业", "第一道菜开发好了！\n拉起卷帘门，开始营业吧！"},
-            {"收钱", "顾客坐下后，用手指划过顾客的头部，就能收到钱！"},
-            {"店铺资金", "右上角显示的是店铺的资金。开发和制作菜品都要用到它。"},
-            {"店铺上限", "这里是店里的顾客数和上限。客满时，新的顾客就进不来了。"},
-            {"洗碗", "点击下方的「洗碗」按钮洗盘子。每洗30个，就会有一位新顾客来店！"},
-            {"制作菜品", "在菜单面板点击「＋」制作菜品。做得越多，顾客单价越高！"},
-            {"新的顾客", "有一位新顾客来了！\n收钱看看，金额是不是变多了？"},
-            {"顾客单价", "这是每位顾客付的钱。所有菜品的单价加起来就是顾客单价！"},
-            {"目标与工资", "接待的顾客达到目标人数就能领工资！工资可以给手机老婆买礼物哦。"},
+            {"开发菜品", "点击左下的「菜单」打开菜单面板，再点击卷帘门，开发第一道菜「牛肉饭」吧！", "New dish",
+             "Tap Menu at the bottom left, then tap the shutter to cook up your first dish: the Beef Bowl!"},
+            {"开始营业", "第一道菜开发好了！\n拉起卷帘门，开始营业吧！", "Open up",
+             "Your first dish is ready!\nRoll up the shutter: we're open!"},
+            {"收钱", "顾客坐下后，用手指划过顾客的头部，就能收到钱！", "Get paid",
+             "When customers sit, swipe a finger over their heads for cash!"},
+            {"店铺资金", "右上角显示的是店铺的资金。开发和制作菜品都要用到它。", "Shop funds",
+             "Top right: the shop's money. You need it to invent dishes and make them."},
+            {"店铺上限", "这里是店里的顾客数和上限。客满时，新的顾客就进不来了。", "Seats",
+             "Customers in the shop, and seats. When it's full, nobody else gets in."},
+            {"洗碗", "点击下方的「洗碗」按钮洗盘子。每洗30个，就会有一位新顾客来店！", "Wash up",
+             "Tap Wash to do the dishes. Every 30 plates brings a new customer!"},
+            {"制作菜品", "在菜单面板点击「＋」制作菜品。做得越多，顾客单价越高！", "Cook more",
+             "Tap + on the menu panel to make a dish. The more you make, the more each customer pays!"},
+            {"新的顾客", "有一位新顾客来了！\n收钱看看，金额是不是变多了？", "New face",
+             "A new customer is here!\nCollect and see: did you get more?"},
+            {"顾客单价", "这是每位顾客付的钱。所有菜品的单价加起来就是顾客单价！", "Per customer",
+             "This is what each customer pays: the prices of all your dishes added up!"},
+            {"目标与工资", "接待的顾客达到目标人数就能领工资！工资可以给手机老婆买礼物哦。", "Goals & pay",
+             "Serve enough customers to hit the goal and get paid! Spend it on your phone wife."},
         };
         const double panelW = n == kGoalWindow ? kGoalPanelWidth : c.width();
         const double panelH = n == kGoalWindow ? kGoalPanelHeight : c.height();
-        tutorialWindow(c, panelW, panelH, n, steps[n].heading, steps[n].text,
+        tutorialWindow(c, panelW, panelH, n, c.tr(steps[n].heading, steps[n].englishHeading),
+                       c.tr(steps[n].text, steps[n].english),
                        [&](double x, double y, double w, double h) {
             double cx = x + w / 2, cy = y + h / 2;
             switch (n) {
@@ -335,7 +356,7 @@ void addStoryRecipes(Recipes& r) {
                         cairo_fill(cr);
                     }
                     finger(c, cx + 20, cy + 10, 0.9);
-                    title(c, "？", cx - 50, cy, 40, pal::yellow, pal::ink);
+                    title(c, c.tr("？", "?"), cx - 50, cy, 40, pal::yellow, pal::ink);
                     break;
                 }
                 case 1:
@@ -352,15 +373,15 @@ void addStoryRecipes(Recipes& r) {
                     finger(c, cx + 140, y + 120, 0.7);
                     break;
                 case 3:
-                    fakeLabel(c, "50,000日元", cx, cy - 40, 26);
+                    fakeLabel(c, c.tr("50,000日元", "50,000 yen"), cx, cy - 40, 26);
                     coin(c, cx - 40, cy + 44, 30);
                     coin(c, cx + 10, cy + 54, 30);
                     coin(c, cx + 50, cy + 34, 30);
                     break;
                 case 4:
-                    fakeLabel(c, "店铺上限 10/10人", cx, cy - 44, 24);
+                    fakeLabel(c, c.tr("店铺上限 10/10人", "Seats 10/10"), cx, cy - 44, 24);
                     panel(c, cx - 80, cy, 160, 60, 14, pal::red);
-                    title(c, "客满啦！", cx, cy + 26, 26, pal::yellow, pal::redDark);
+                    title(c, c.tr("客满啦！", "Full!"), cx, cy + 26, 26, pal::yellow, pal::redDark);
                     break;
                 case 5:
                     ellipse(cr, cx, cy + 50, 70, 26);
@@ -374,19 +395,19 @@ void addStoryRecipes(Recipes& r) {
                 case 6:
                     for (int i = 0; i < 3; ++i) drawDish(c, 0, cx - 110 + i * 80, cy + 36 - i * 12, 120);
                     badge(c, cx + 130, cy - 30, 34, pal::orange);
-                    title(c, "＋", cx + 130, cy - 32, 40);
+                    title(c, c.tr("＋", "+"), cx + 130, cy - 32, 40);
                     break;
                 case 7: {
                     cairo_rectangle(cr, cx - 120, y + 40, 240, h - 60);
                     fillOutline(cr, Rgb(200, 230, 245), 4, pal::woodDark);
                     drawPerson(c, customer(12), Face::Happy, cx - 60, y + 56, 120, 190);
-                    title(c, "欢迎光临！", cx, y + 36, 26, pal::white, pal::red);
+                    title(c, c.tr("欢迎光临！", "Welcome!"), cx, y + 36, 26, pal::white, pal::red);
                     break;
                 }
                 case 8:
-                    fakeLabel(c, "顾客单价 / 10日元", cx, cy - 44, 24);
+                    fakeLabel(c, c.tr("顾客单价 / 10日元", "Per customer / 10 yen"), cx, cy - 44, 24);
                     drawDish(c, 0, cx - 45, cy + 50, 80);
-                    title(c, "＋", cx, cy + 50, 30, pal::orange);
+                    title(c, c.tr("＋", "+"), cx, cy + 50, 30, pal::orange);
                     drawDish(c, 1, cx + 50, cy + 50, 80);
                     break;
                 case 9: {
@@ -398,7 +419,7 @@ void addStoryRecipes(Recipes& r) {
                     cairo_arc(cr, cx, cy - 30, 60, -M_PI / 2, M_PI);
                     c.set(pal::orange);
                     cairo_stroke(cr);
-                    title(c, "目标", cx, cy - 30, 26, pal::red, pal::white);
+                    title(c, c.tr("目标", "GOAL"), cx, cy - 30, 26, pal::red, pal::white);
                     coin(c, cx - 40, cy + 90, 22);
                     heartPath(cr, cx + 40, cy + 90, 50);
                     fillOutline(cr, pal::pink, 3, pal::outline);

@@ -192,7 +192,7 @@ void drawShopFront(const Canvas& c, double x, double y, double w, double h, bool
     // sign board
     roundRect(cr, x + w * 0.15, y + h * 0.22, w * 0.7, h * 0.16, 10);
     fillOutline(cr, pal::orange, 4, pal::outline);
-    title(c, "牛肉饭", x + w / 2, y + h * 0.3, h * 0.1);
+    title(c, c.tr("牛肉饭", "BEEF BOWL"), x + w / 2, y + h * 0.3, h * 0.1);
     // entrance
     double ex = x + w * 0.14, ey = y + h * 0.44, ew = w * 0.72, eh = h * 0.56;
     if (shutterDown) {
@@ -207,7 +207,7 @@ void drawShopFront(const Canvas& c, double x, double y, double w, double h, bool
         }
         TextStyle t;
         t.size = eh * 0.14;
-        c.text("牛 肉 饭", ex + ew / 2, ey + eh * 0.22, t);
+        c.text(c.tr("牛 肉 饭", "BEEF BOWL"), ex + ew / 2, ey + eh * 0.22, t);
     }
 }
 
@@ -243,7 +243,9 @@ void drawInterior(const Canvas& c, int id, bool cutOpenings) {
     frame(L::winLeftX, L::winTop, L::winW, L::winBottom - L::winTop);
     frame(L::winRightX, L::winTop, L::winW, L::winBottom - L::winTop);
     // menu tags on the wall
+    // English stands on the narrow tags a letter a line, as the Chinese does a character a line.
     const char* menus[] = {"牛肉饭", "猪肉饭", "咖喱饭", "套餐"};
+    const char* englishMenus[] = {"B\nE\nE\nF", "P\nO\nR\nK", "C\nU\nR\nR\nY", "S\nE\nT"};
     for (int i = 0; i < 4; ++i) {
         double mx = (i < 2 ? 112 + i * 44 : 452 + (i - 2) * 44), my = 160;
         roundRect(cr, mx, my, 36, 120, 4);
@@ -252,7 +254,7 @@ void drawInterior(const Canvas& c, int id, bool cutOpenings) {
         t.size = 16;
         t.colour = pal::ink;
         t.maxWidth = 20;
-        c.text(menus[i], mx + 18, my + 60, t);
+        c.text(c.tr(menus[i], englishMenus[i]), mx + 18, my + 60, t);
     }
     // lamps
     for (int i = 0; i < (id == 0 ? 3 : 5); ++i) {
@@ -267,7 +269,7 @@ void drawInterior(const Canvas& c, int id, bool cutOpenings) {
             fillOutline(cr, pal::red, 3, pal::outline);
             TextStyle t;
             t.size = 16;
-            c.text("福", lx, 82, t);
+            c.text(c.tr("福", "JOY"), lx, 82, t);
         } else {
             cairo_new_sub_path(cr);
             cairo_arc(cr, lx, 78, 26, M_PI, 2 * M_PI);
@@ -292,7 +294,7 @@ void drawInterior(const Canvas& c, int id, bool cutOpenings) {
     t.size = 30;
     t.outline = 2;
     t.outlineColour = pal::ink;
-    c.text("牛 肉 饭", L::doorX + L::doorW / 2, L::doorTop + 26, t);
+    c.text(c.tr("牛 肉 饭", "BEEF BOWL"), L::doorX + L::doorW / 2, L::doorTop + 26, t);
     // window sills
     for (double wx : {L::winLeftX, L::winRightX}) {
         cairo_rectangle(cr, wx - 14, L::winBottom + 6, L::winW + 28, 12);

@@ -72,7 +72,7 @@ void coin(const Canvas& c, double cx, double cy, double r, double squeeze) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, squeeze, 1);
-        c.text("円", 0, 0, t);
+        c.text(c.tr("円", "¥"), 0, 0, t);
         cairo_restore(cr);
     }
     ellipse(cr, cx - r * 0.35 * squeeze, cy - r * 0.45, r * 0.18 * squeeze, r * 0.12);

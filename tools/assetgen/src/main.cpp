@@ -1,5 +1,6 @@
 // assetgen: makes the game's resource pack from the manifest.
 //   assetgen pictures      --manifest M --out DIR [--jobs N] [--record FILE]
+//                          (the pictures with words also in English, in DIR/en/)
 //   assetgen sounds        --manifest M --out DIR --cache DIR [--jobs N]
 //   assetgen voices        --girls DIR --out DIR --cache DIR [--jobs N]
 //   assetgen contact-sheet --manifest M --in DIR --out DIR
@@ -7,11 +8,13 @@
 //   assetgen icons         --picture PNG --out DIR --name NAME --sizes 16,32,...
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +31,10 @@
 using namespace assetgen;
 
 namespace {
+
+// The English set: the twins of the pictures with words, under the same names.
+const std::string kEnglish = "en/";
+constexpr const char* kWordsList = "manifest-words.txt";
 
 std::map<std::string, std::string> parseOptions(int argc, char** argv) {
     std::map<std::string, std::string> o;
@@ -64,26 +71,46 @@ int pictures(const std::map<std::string, std::string>& o) {
     }
     std::atomic<int> written{0};
     std::mutex logLock;
-    std::vector<SheetFrame> sheet(frames.size());
+    std::vector<SheetFrame> sheet(frames.size()), englishSheet(frames.size());
+    std::vector<std::vector<std::string>> englishTexts(pics.size() + frames.size());
     std::vector<const Entry*> all = pics;
     all.insert(all.end(), frames.begin(), frames.end());
+    auto write = [&](const std::string& name, const Canvas& c) {
+        if (!writeIfChanged(out + "/" + name, c.png())) return;
+        ++written;
+        std::lock_guard<std::mutex> lock(logLock);
+        std::cout << "drew   " << name << "\n";
+    };
     parallelFor(jobsOf(o), all.size(), [&](size_t i) {
         const Entry& e = *all[i];
+        const std::string where = " (manifest line " + std::to_string(e.line) + ")";
         Match m;
         const Recipe* r = allRecipes().find(e.path, m);
-        if (!r) throw std::runtime_error("no recipe draws " + e.path + " (manifest line " + std::to_string(e.line) + ")");
+        if (!r) throw std::runtime_error("no recipe draws " + e.path + where);
         Canvas c(e.width, e.height);
         r->draw(c, m);
+        // A picture with text is drawn once more in English. It carries words when the English
+        // says something else; one whose text reads the same in both (figures, "MAX", a note)
+        // needs no twin.
+        std::optional<Canvas> en;
+        if (!c.drawnTexts().empty()) {
+            en.emplace(e.width, e.height, Lang::En);
+            r->draw(*en, m);
+            if (en->drawnTexts() == c.drawnTexts()) en.reset();
+        }
+        if (en.has_value() != e.words)
+            throw std::runtime_error(e.path + (e.words ? " is marked [words] but shows none that English says otherwise"
+                                                       : " shows words but is not marked [words]") + where);
+        if (en) englishTexts[i] = en->drawnTexts();
         if (e.kind == "frame") {
             sheet[i - pics.size()] = {e.path, e.width, e.height, c.rgba()};
+            englishSheet[i - pics.size()] = {e.path, e.width, e.height, (en ? *en : c).rgba()};
             return;
         }
-        if (writeIfChanged(out + "/" + e.path, c.png())) {
-            ++written;
-            std::lock_guard<std::mutex> lock(logLock);
-            std::cout << "drew   " << e.path << "\n";
-        }
+        write(e.path, c);
+        if (en) write(kEnglish + e.path, *en);
     });
+    std::set<std::string> now;
     if (!frames.empty()) {
         std::string plistName, texName;
         for (auto& s : sheetFiles) {
@@ -91,17 +118,40 @@ int pictures(const std::map<std::string, std::string>& o) {
             else texName = s;
         }
         if (plistName.empty() || texName.empty()) throw std::runtime_error("frames need a sheet plist and texture entry");
-        PackedSheet packed = packSheet(std::move(sheet), texName);
-        bool a = writeIfChanged(out + "/" + plistName, packed.plist);
-        bool b = writeIfChanged(out + "/" + texName, packed.ccz);
-        if (a || b) std::cout << "packed " << plistName << " " << packed.width << "x" << packed.height << "\n";
+        auto pack = [&](const std::string& folder, std::vector<SheetFrame> frameSet) {
+            PackedSheet packed = packSheet(std::move(frameSet), texName);
+            bool a = writeIfChanged(out + "/" + folder + plistName, packed.plist);
+            bool b = writeIfChanged(out + "/" + folder + texName, packed.ccz);
+            if (a || b) std::cout << "packed " << folder << plistName << " " << packed.width << "x" << packed.height << "\n";
+            now.insert(folder + plistName);
+            now.insert(folder + texName);
+        };
+        pack("", std::move(sheet));
+        // The English sheet holds every frame, the worded ones in English, so the game can take
+        // the whole sheet from the English set.
+        if (std::any_of(frames.begin(), frames.end(), [](const Entry* e) { return e->words; }))
+            pack(kEnglish, std::move(englishSheet));
     }
+    // The list of the pictures with words, with the English each shows, for the checks.
+    std::string list = "# " + std::string(kWordsList) +
+                       ": every picture and frame with words (kind, path, size), each text of its English twin after a tab\n";
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Entry& e = *all[i];
+        if (!e.words) continue;
+        list += e.kind + "\t" + e.path + "\t" + std::to_string(e.width) + "x" + std::to_string(e.height);
+        for (std::string text : englishTexts[i]) {
+            for (size_t p = 0; (p = text.find('\n', p)) != std::string::npos;) text.replace(p, 1, "\\n");
+            list += "\t" + text;
+        }
+        list += "\n";
+        if (e.kind == "picture") now.insert(kEnglish + e.path);
+    }
+    writeIfChanged(out + "/" + kEnglish + kWordsList, list);
+    now.insert(kEnglish + kWordsList);
     // pictures dropped from the manifest are removed, so the pack holds exactly the manifest
     if (o.count("record")) {
         std::string record = o.at("record");
-        std::set<std::string> now;
         for (const Entry* e : pics) now.insert(e->path);
-        for (auto& s : sheetFiles) now.insert(s);
         for (const std::string& name : keepOnly(record, out, now)) std::cout << "removed " << name << "\n";
     }
     std::cout << "pictures: " << pics.size() << " in the manifest, " << written << " written, " << frames.size()
@@ -142,6 +192,7 @@ int contact(const std::map<std::string, std::string>& o) {
     auto entries = readManifest(need(o, "manifest"));
     std::string in = need(o, "in"), out = need(o, "out");
     writeContactSheets(entries, in, out);
+    writeContactSheets(entries, in, out + "/en", Lang::En);
     writeShopPreview(in, out + "/shop_floor_small.png", 0, 0, false);
     writeShopPreview(in, out + "/shop_floor_large.png", 1, 2, true);
     return 0;
