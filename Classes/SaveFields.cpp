@@ -22,6 +22,11 @@ constexpr int64_t kCounts = DM::kMaxCount;
 constexpr bool kRequired = true;
 constexpr bool kOptional = false;
 
+// A number out of range is held at the nearest end, or ignored where it names something that
+// does not exist.
+constexpr SaveField::Range clamped(int64_t lowest, int64_t highest) { return {lowest, highest, Range::Clamp}; }
+constexpr SaveField::Range ignored(int64_t lowest, int64_t highest) { return {lowest, highest, Range::Ignore}; }
+
 // The kinds as save() writes them; nothing is guessed from another kind.
 std::optional<int64_t> integerOf(const Value& v) {
     if (v.getType() != Value::Type::Integer) return std::nullopt;
@@ -99,32 +104,32 @@ std::span<const SaveField> SaveFields::table() {
         {"_maxCoinNum", &DM::maxCoinNum_, kOptional},
         {"_deposit", &DM::deposit_, kRequired},
         {"_totalSalary", &DM::totalSalary_, kOptional},
-        {"_salary", &DM::salary_, kOptional, 0, DM::kMaxSalaries},
-        {"_goalNum", &DM::goalNum_, kOptional, 0, DM::kLargestNorma - 1},
-        {"_charaNums", &DM::charaNums_, kOptional, -1, SaveField::kBelowCustomerCount, Range::Ignore},
+        {"_salary", &DM::salary_, kOptional, SaveField::MostEntries{DM::kMaxSalaries}},
+        {"_goalNum", &DM::goalNum_, kOptional, clamped(0, DM::kLargestNorma - 1)},
+        {"_charaNums", &DM::charaNums_, kOptional, ignored(-1, SaveField::kBelowCustomerCount)},
         {"_customerBook", &DM::customerBook_, kOptional},
-        {"_totalCustomerNums", &DM::totalCustomerNums_, kOptional, 0, kCounts},
-        {"_areaNums", &DM::areaNums_, kRequired, 0, DM::kMaxAreaLevel},
-        {"_lastSpawnTime", &DM::lastSpawnTime_, kOptional, 0, kTimes},
-        {"_lastClaimTime", &DM::lastClaimTime_, kOptional, 0, kTimes},
-        {"_totalClaimNum", &DM::totalClaimNum_, kOptional, 0, kCounts},
-        {"_showStoryDate", &DM::showStoryDate_, kOptional, 0, kTimes},
-        {"_tutorialState", &DM::tutorialState_, kRequired, 0, kCounts},
-        {"_startNum", &DM::startNum_, kOptional, 0, kCounts},
-        {"_spStartNum", &DM::spStartNum_, kOptional, 0, kCounts},
-        {"_startDate", &DM::startDate_, kOptional, 0, kTimes},
-        {"_girlId", &DM::girlId_, kOptional, 0, DM::kGirlCount - 1, Range::Ignore},
+        {"_totalCustomerNums", &DM::totalCustomerNums_, kOptional, clamped(0, kCounts)},
+        {"_areaNums", &DM::areaNums_, kRequired, clamped(0, DM::kMaxAreaLevel)},
+        {"_lastSpawnTime", &DM::lastSpawnTime_, kOptional, clamped(0, kTimes)},
+        {"_lastClaimTime", &DM::lastClaimTime_, kOptional, clamped(0, kTimes)},
+        {"_totalClaimNum", &DM::totalClaimNum_, kOptional, clamped(0, kCounts)},
+        {"_showStoryDate", &DM::showStoryDate_, kOptional, clamped(0, kTimes)},
+        {"_tutorialState", &DM::tutorialState_, kRequired, clamped(0, kCounts)},
+        {"_startNum", &DM::startNum_, kOptional, clamped(0, kCounts)},
+        {"_spStartNum", &DM::spStartNum_, kOptional, clamped(0, kCounts)},
+        {"_startDate", &DM::startDate_, kOptional, clamped(0, kTimes)},
+        {"_girlId", &DM::girlId_, kOptional, ignored(0, DM::kGirlCount - 1)},
         // One past the last level: where the girl screen leaves it after the last level-up.
-        {"_girlLv", &DM::girlLv_, kRequired, 0, DM::kGirlCount},
-        {"_intimacy", &DM::intimacy_, kOptional, 0, kCounts},
+        {"_girlLv", &DM::girlLv_, kRequired, clamped(0, DM::kGirlCount)},
+        {"_intimacy", &DM::intimacy_, kOptional, clamped(0, kCounts)},
         {"_girlFlgs", &DM::girlFlgs_, kOptional},
-        {"_couponNum", &DM::couponNum_, kOptional, 0, DM::kMaxCoupons},
-        {"_itemGetDate", &DM::itemGetDate_, kOptional, INT_MIN, INT_MAX},
-        {"_showVideoTime", &DM::showVideoTime_, kOptional, 0, kTimes},
-        {"_goodAdTime", &DM::goodAdTime_, kOptional, 0, kTimes},
-        {"_reviewNo", &DM::reviewNo_, kOptional, INT_MIN, INT_MAX},
-        {"_reviewVersion", &DM::reviewVersion_, kOptional, INT_MIN, INT_MAX},
-        {"_popupVersion", &DM::popupVersion_, kOptional, INT_MIN, INT_MAX},
+        {"_couponNum", &DM::couponNum_, kOptional, clamped(0, DM::kMaxCoupons)},
+        {"_itemGetDate", &DM::itemGetDate_, kOptional, clamped(INT_MIN, INT_MAX)},
+        {"_showVideoTime", &DM::showVideoTime_, kOptional, clamped(0, kTimes)},
+        {"_goodAdTime", &DM::goodAdTime_, kOptional, clamped(0, kTimes)},
+        {"_reviewNo", &DM::reviewNo_, kOptional, clamped(INT_MIN, INT_MAX)},
+        {"_reviewVersion", &DM::reviewVersion_, kOptional, clamped(INT_MIN, INT_MAX)},
+        {"_popupVersion", &DM::popupVersion_, kOptional, clamped(INT_MIN, INT_MAX)},
     };
     return kTable;
 }

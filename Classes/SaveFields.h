@@ -25,15 +25,39 @@ struct SaveField {
     // As the upper end: below the number of customers in the master data.
     static constexpr int64_t kBelowCustomerCount = INT64_MAX;
 
+    // The values play can produce of a number (or of a number list's entries), and what a
+    // number outside them does.
+    struct Range {
+        int64_t lowest;
+        int64_t highest;
+        OutOfRange beyond;
+    };
+    // The most entries of a money list that are kept.
+    struct MostEntries {
+        int64_t count;
+    };
+
     using Member = std::variant<Money DataManager::*, int DataManager::*, int64_t DataManager::*,
                                 std::vector<Money> DataManager::*, std::vector<int> DataManager::*,
                                 std::vector<int64_t> DataManager::*, std::vector<bool> DataManager::*>;
 
-    // The kind follows from the member's type.
+    // The kind follows from the member's type, and the kind decides what else the field must
+    // say: a number its range, a money list its most entries, money and flags nothing. A field
+    // that leaves out what its kind needs does not compile.
     template <typename T>
-    constexpr SaveField(std::string_view name, T DataManager::*field, bool isRequired, int64_t lowest = 0, int64_t highest = 0,
-              OutOfRange beyond = OutOfRange::Clamp)
-        : key(name), member(field), kind(kindOf<T>()), required(isRequired), min(lowest), max(highest), outOfRange(beyond) {}
+        requires(std::is_same_v<T, Money> || std::is_same_v<T, std::vector<bool>>)
+    constexpr SaveField(std::string_view name, T DataManager::*field, bool isRequired)
+        : key(name), member(field), kind(kindOf<T>()), required(isRequired), min(0), max(0), outOfRange(OutOfRange::Clamp) {}
+
+    template <typename T>
+        requires(std::is_integral_v<T> || std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<int64_t>>)
+    constexpr SaveField(std::string_view name, T DataManager::*field, bool isRequired, Range range)
+        : key(name), member(field), kind(kindOf<T>()), required(isRequired), min(range.lowest), max(range.highest),
+          outOfRange(range.beyond) {}
+
+    constexpr SaveField(std::string_view name, std::vector<Money> DataManager::*field, bool isRequired, MostEntries most)
+        : key(name), member(field), kind(SaveKind::AmountList), required(isRequired), min(0), max(most.count),
+          outOfRange(OutOfRange::Clamp) {}
 
     std::string_view key;
     Member member;

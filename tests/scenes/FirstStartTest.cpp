@@ -11,6 +11,7 @@
 #include "GameApplication.h"
 #include "Loading.h"
 #include "Opening.h"
+#include "SaveFields.h"
 #include "Splash.h"
 #include "TutorialPlayer.h"
 #include "TutorialStep.h"
@@ -188,7 +189,7 @@ TEST_F(FirstStartTest, TheWholeFirstStartEndsWithTheFirstSave) {
 
     ASSERT_TRUE(saveExists());
     const engine::ValueMap saved = savedFile();
-    EXPECT_EQ(saved.size(), 30u);
+    EXPECT_EQ(saved.size(), SaveFields::table().size());
     EXPECT_EQ(saved.at("_tutorialState").asInt(), tutorial_steps::endState());
     EXPECT_EQ(saved.at("_coinNum").asString(), money::toText(data()->getCoinNum()));
 

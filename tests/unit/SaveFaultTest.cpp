@@ -314,8 +314,17 @@ TEST_F(SaveFaultTest, StoredTimesLaterThanNowCountAsNow) {
 TEST(SaveFieldsTable, DescribesEveryKeyTheSaveWritesOnce) {
     std::set<std::string_view> keys;
     for (const auto& f : SaveFields::table()) EXPECT_TRUE(keys.insert(f.key).second) << f.key;
-    EXPECT_EQ(keys.size(), 30u);
 }
+
+// A field must say what its kind needs: a number its range and what out of range does, a
+// money list its most entries. Leaving it out does not compile.
+static_assert(!std::is_constructible_v<SaveField, std::string_view, int DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, std::vector<int64_t> DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, std::vector<Money> DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, int DataManager::*, bool, int64_t, int64_t>);
+static_assert(std::is_constructible_v<SaveField, std::string_view, int DataManager::*, bool, SaveField::Range>);
+static_assert(std::is_constructible_v<SaveField, std::string_view, Money DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, Money DataManager::*, bool, SaveField::Range>);
 
 TEST(SaveFieldsTable, NullWhereANumberWasIsABadField) {
     // What the property-list layer gives for an integer beyond 64 bits.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "DataManagerFixture.h"
+#include "SaveFields.h"
 #include "TutorialStep.h"
 #include "Utils.h"
 
@@ -69,7 +70,8 @@ TEST_F(SaveTest, AllThirtyKeysWithTheirTypes) {
     finishTutorial();
     dm->save();
     ValueMap saved = readSave();
-    EXPECT_EQ(saved.size(), 30u);
+    EXPECT_EQ(saved.size(), SaveFields::table().size());
+    EXPECT_EQ(std::size(kSaveKeys), SaveFields::table().size());
     for (const char* key : kSaveKeys) EXPECT_TRUE(saved.count(key)) << key;
     struct Case {
         const char* key;
