@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "StoryFile.h"
 #include "Talk.h"
 #include "engine/Value.h"
+
+struct SaveField;
 
 class DataManager {
 public:
@@ -229,10 +232,11 @@ public:
     int getDailyStamp() const { return dailyStamp_; }
     void setDailyStamp(int day) { dailyStamp_ = day; }
 
-private:
-    // The save's table names the stored fields below.
-    friend class SaveFields;
+    // The save's keys and the fields below they hold (DataManagerSaveFields.cpp). Constant
+    // data, never destroyed: a save at the end of the process still has it.
+    static std::span<const SaveField> saveFields();
 
+private:
     DataManager();
     void loadMasterData();
     std::string savePath() const;

@@ -8,6 +8,7 @@
 // the key.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -78,23 +79,55 @@ private:
     }
 };
 
+// Reads and writes a save with a table of fields (the data manager's, DataManager::saveFields),
+// knowing nothing else of the data manager.
 class SaveFields {
 public:
-    // Constant data, never destroyed: a save at the end of the process still has it.
-    static std::span<const SaveField> table();
-    static const SaveField& field(std::string_view key);
+    using Table = std::span<const SaveField>;
+
     // Every required field the save holds reads; absent fields are no damage.
-    static bool readsCleanly(const engine::ValueMap& save);
-    // The save's dictionary of the data manager's state: every field of the table.
-    static engine::ValueMap write(const DataManager& data);
+    static bool readsCleanly(Table table, const engine::ValueMap& save);
+    // The save's dictionary of `data`: every field of the table.
+    template <typename Owner>
+    static engine::ValueMap write(Table table, const Owner& data) {
+        engine::ValueMap save;
+        for (const auto& f : table)
+            save.emplace(std::string(f.key), std::visit([&](auto Owner::*member) { return toValue(data.*member); }, f.member));
+        return save;
+    }
 
-    SaveFields(const engine::ValueMap& save, int customerCount) : save_(save), customerCount_(customerCount) {}
+    SaveFields(Table table, const engine::ValueMap& save, int customerCount)
+        : table_(table), save_(save), customerCount_(customerCount) {}
 
-    // Every field of the table from the save into the data manager. Money lists are emptied
-    // first, whether the save holds them or not.
-    void readInto(DataManager& data) const;
+    // Every field of the table from the save into `data`. Money lists are emptied first,
+    // whether the save holds them or not.
+    template <typename Owner>
+    void readInto(Owner& data) const {
+        for (const auto& f : table_) {
+            std::visit(
+                [&](auto Owner::*m) {
+                    auto& member = data.*m;
+                    if constexpr (std::is_same_v<std::remove_reference_t<decltype(member)>, std::vector<Money>>) member.clear();
+                    read(f, member);
+                },
+                f.member);
+        }
+    }
+
+    // The field of that key; a key the table does not describe is a fault of the code.
+    const SaveField& field(std::string_view key) const;
 
     // Each leaves the field as it was when the key is absent or its value does not read.
+    void read(const SaveField& field, int& out) const;
+    void read(const SaveField& field, int64_t& out) const;
+    void read(const SaveField& field, Money& out) const;
+    // Entry by entry, as many as both have; the list keeps its length.
+    void read(const SaveField& field, std::vector<int>& list) const;
+    void read(const SaveField& field, std::vector<int64_t>& list) const;
+    void read(const SaveField& field, std::vector<bool>& list) const;
+    // Appends the entries that read, up to the field's most entries.
+    void read(const SaveField& field, std::vector<Money>& list) const;
+    // The same, by key.
     void read(std::string_view key, int& field) const;
     void read(std::string_view key, int64_t& field) const;
     void read(std::string_view key, Money& field) const;
@@ -105,19 +138,25 @@ public:
     // Appends the entries that read, up to the field's most entries.
     void read(std::string_view key, std::vector<Money>& list) const;
 
+    // How a save writes each kind: money as decimal text, numbers and flags as themselves.
+    static engine::Value toValue(const Money& amount);
+    static engine::Value toValue(int number);
+    static engine::Value toValue(int64_t number);
+    static engine::Value toValue(const std::vector<Money>& list);
+    static engine::Value toValue(const std::vector<int>& list);
+    static engine::Value toValue(const std::vector<int64_t>& list);
+    static engine::Value toValue(const std::vector<bool>& list);
+
 private:
-    void readField(const SaveField& field, int& out) const;
-    void readField(const SaveField& field, int64_t& out) const;
-    void readField(const SaveField& field, Money& out) const;
-    void readField(const SaveField& field, std::vector<Money>& list) const;
     template <typename T>
-    void readField(const SaveField& field, std::vector<T>& list) const;
+    void readList(const SaveField& field, std::vector<T>& list) const;
 
     const engine::Value* valueOf(const SaveField& field) const;
     // The entries of a list field; null when absent or (said in the log) not a list.
     const engine::ValueVector* entriesOf(const SaveField& field) const;
     bool held(const SaveField& field, const std::string& name, int64_t& value) const;
 
+    Table table_;
     const engine::ValueMap& save_;
     int customerCount_;
 };

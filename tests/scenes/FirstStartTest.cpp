@@ -189,7 +189,7 @@ TEST_F(FirstStartTest, TheWholeFirstStartEndsWithTheFirstSave) {
 
     ASSERT_TRUE(saveExists());
     const engine::ValueMap saved = savedFile();
-    EXPECT_EQ(saved.size(), SaveFields::table().size());
+    EXPECT_EQ(saved.size(), DataManager::saveFields().size());
     EXPECT_EQ(saved.at("_tutorialState").asInt(), tutorial_steps::endState());
     EXPECT_EQ(saved.at("_coinNum").asString(), money::toText(data()->getCoinNum()));
 

@@ -70,8 +70,8 @@ TEST_F(SaveTest, AllThirtyKeysWithTheirTypes) {
     finishTutorial();
     dm->save();
     ValueMap saved = readSave();
-    EXPECT_EQ(saved.size(), SaveFields::table().size());
-    EXPECT_EQ(std::size(kSaveKeys), SaveFields::table().size());
+    EXPECT_EQ(saved.size(), DataManager::saveFields().size());
+    EXPECT_EQ(std::size(kSaveKeys), DataManager::saveFields().size());
     for (const char* key : kSaveKeys) EXPECT_TRUE(saved.count(key)) << key;
     struct Case {
         const char* key;
