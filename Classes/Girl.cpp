@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "Texts.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "ScreenRouter.h"
@@ -137,14 +138,14 @@ void Girl::showBg() {
         addChild(bar.get(), kTagBar, kTagBar);
     }
 
-    auto caption = makeLabel("亲密度", 18);
+    auto caption = makeLabel(tr(texts::kAffection), 18);
     caption->setAnchorPoint({1, 1});
     caption->setPosition(cx + 180, top() - 160);
     addChild(caption.get(), kTagIntimacyCaption, kTagIntimacyCaption);
 }
 
 void Girl::showDeposit() {
-    const std::string text = data_->getFormatDeposit() + "日元";
+    const std::string text = tr(texts::kYen, {data_->getFormatDeposit()});
     if (auto* label = getChildByTag<engine::Label>(kTagDeposit)) {
         label->setString(text);
         return;
