@@ -28,13 +28,13 @@ inline constexpr Text kPeople{"{}人", "{}"};
 inline constexpr Text kTimes{"{}次", "{}"};
 
 // The shop floor
-inline constexpr Text kUnitPrice{"顾客单价 / {}日元", "Per customer / {} yen"};
+inline constexpr Text kUnitPrice{"顾客单价 / {}日元", "Per head / {} yen"};
 inline constexpr Text kSeats{"店铺上限 {}/{}人", "Seats {}/{}"};
 inline constexpr Text kGoal{"{}/{}人", "{}/{}"};
 inline constexpr Text kSalaryTitle{"工资(　　　)", "Pay (　　　)"};
 inline constexpr Text kSalaryTimes{"{}次", "×{}"};
 inline constexpr Text kSalaryGot{"入手！", "collected!"};
-inline constexpr Text kSalaryLimit{"※工资最多只能存9次\n请务必注意", "※You can hold at most 9 salaries.\nDon't let them pile up!"};
+inline constexpr Text kSalaryLimit{"※工资最多只能存9次\n请务必注意", "※You can save up to 9 pays.\nDon't let them pile up!"};
 inline constexpr Text kTimeLeft{"剩余", "Time"};
 inline constexpr Text kSeconds{"秒", "sec"};
 inline constexpr Text kThoughts[] = {
@@ -54,7 +54,7 @@ inline constexpr Text kTutorialDone{
     "Tutorial done!\nYou got 50,000 yen for the shop\nand 500 yen of your own!\n\nSpend your own money on\nyour phone wife!"};
 
 // The menu panel and its windows
-inline constexpr Text kDishUnitPrice{"顾客单价 / {}日元", "Per customer / {} yen"};
+inline constexpr Text kDishUnitPrice{"顾客单价 / {}日元", "Per head / {} yen"};
 inline constexpr Text kDevelopCost{"费用：{}日元", "Cost: {} yen"};
 inline constexpr Text kSell{"出售", "Sell"};
 inline constexpr Text kMakeCost{"金额:{}日元", "Cost: {} yen"};
@@ -64,10 +64,10 @@ inline constexpr Text kMake{"制作", "Make"};
 inline constexpr Text kMakeTen{"+10个制作", "Make +10"};
 
 // The footer's coupon window
-inline constexpr Text kCouponTitle{"大家最喜欢的优惠券", "Everyone's favourite coupon"};
-inline constexpr Text kCouponHint{" 一定时间内大幅加快顾客的出现", "Customers pour in for a while!"};
+inline constexpr Text kCouponTitle{"大家最喜欢的优惠券", "Fan-favourite coupon"};
+inline constexpr Text kCouponHint{" 一定时间内大幅加快顾客的出现", "A rush of customers!"};
 inline constexpr Text kCouponCount{"现在的所持数:{}个", "You have: {}"};
-inline constexpr Text kCouponLimit{"※道具的最大所持数为9个。", "※You can hold up to 9."};
+inline constexpr Text kCouponLimit{"※道具的最大所持数为9个。", "※Hold up to 9."};
 inline constexpr Text kUse{"使用", "Use"};
 
 // The quit dialog, the settings, the save notice, the reward video
@@ -82,8 +82,8 @@ inline constexpr Text kDataFolderInUse{"另一个游戏正在使用这个存档�
                                        "Another game is using this save folder:\n{}\nClose that game first, then start again."};
 
 // The history: tabs, the customer book, the stories, the shop looks
-inline constexpr Text kTabCustomers{"顾客", "Guests"};
-inline constexpr Text kTabStories{"事件", "Events"};
+inline constexpr Text kTabCustomers{"顾客", "Faces"};
+inline constexpr Text kTabStories{"事件", "Tales"};
 inline constexpr Text kTabStore{"店铺", "Shop"};
 inline constexpr Text kCustomerList{"顾客一览", "All customers"};
 inline constexpr Text kNotMetYet{"还没有遇见过", "Not met yet"};
