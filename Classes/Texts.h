@@ -38,13 +38,13 @@ inline constexpr Text kSalaryLimit{"※工资最多只能存9次\n请务必注�
 inline constexpr Text kTimeLeft{"剩余", "Time"};
 inline constexpr Text kSeconds{"秒", "sec"};
 inline constexpr Text kThoughts[] = {
-    {"加油(心声)", "Go go go! (inner voice)"},
-    {"哇(心声)", "Whoa! (inner voice)"},
-    {"老婆在等着我呢(心声)", "My wife is waiting! (inner voice)"},
-    {"努力努力(心声)", "Work work work! (inner voice)"},
-    {"啊啊啊啊啊啊啊……(心声)", "Aaaaaaaaah… (inner voice)"},
-    {"笑笑笑(心声)", "Hahaha! (inner voice)"},
-    {"wwwwwwww(心声)", "LOL LOL LOL (inner voice)"},
+    {"加油(心声)", "(Go go go!)"},
+    {"哇(心声)", "(Whoa!)"},
+    {"老婆在等着我呢(心声)", "(My wife is waiting!)"},
+    {"努力努力(心声)", "(Work work work!)"},
+    {"啊啊啊啊啊啊啊……(心声)", "(Aaaaaaaaah…)"},
+    {"笑笑笑(心声)", "(Hahaha!)"},
+    {"wwwwwwww(心声)", "(LOL LOL LOL)"},
 };
 
 // The tutorial
