@@ -1,8 +1,8 @@
 #include "AndroidEnd.h"
 
-#include "Texts.h"
 #include "GameFont.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -1,7 +1,7 @@
 // The drawer itself: the scroll list of dish rows, their shutters and labels, the open/close
+#include "Texts.h"
 #include "Utils.h"
 // toggle, and the tap rule of the row buttons. The dish window is in AreaWindow.cpp.
-#include "Texts.h"
 #include "Area.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "Area.h"
-#include "Texts.h"
 #include "AudioManager.h"
 #include "Claim.h"
 #include "DataManager.h"
 #include "Modal.h"
 #include "Money.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -1,10 +1,10 @@
 #include "Detail.h"
 
-#include "Texts.h"
 #include "AudioManager.h"
 #include "Common.h"
 #include "DataManager.h"
 #include "ScreenRouter.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "Texts.h"
 #include "AndroidEnd.h"
 #include "Area.h"
 #include "AudioManager.h"
@@ -12,6 +11,7 @@
 #include "DataManager.h"
 #include "Mob.h"
 #include "ScreenRouter.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

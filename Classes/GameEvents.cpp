@@ -2,13 +2,13 @@
 #include <cstdio>
 
 #include "AudioManager.h"
-#include "Texts.h"
 #include "Claim.h"
 #include "Common.h"
 #include "DataManager.h"
 #include "Game.h"
 #include "GameFont.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

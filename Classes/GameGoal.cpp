@@ -3,10 +3,10 @@
 #include <string>
 
 #include "AudioManager.h"
-#include "Texts.h"
 #include "DataManager.h"
 #include "Game.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,7 +1,7 @@
 // The tutorial's table of steps, in order of their states (run by GameTutorial.cpp).
 #include "Area.h"
-#include "Texts.h"
 #include "Game.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "UI.h"
 

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "Texts.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "ScreenRouter.h"
 #include "Kivmanager.h"
 #include "NativeCodeLauncher.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/Button.h"
 #include "engine/Director.h"

@@ -2,12 +2,12 @@
 #include <cstdio>
 
 #include "AudioManager.h"
-#include "Texts.h"
 #include "ScrollTap.h"
 #include "DataManager.h"
 #include "Girl.h"
 #include "Modal.h"
 #include "NativeCodeLauncher.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

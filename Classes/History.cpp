@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "Texts.h"
 #include "AudioManager.h"
 #include "Common.h"
 #include "Customer.h"
@@ -11,6 +10,7 @@
 #include "ScreenRouter.h"
 #include "Story.h"
 #include "Store.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/Button.h"
 #include "engine/Director.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "Texts.h"
 #include "GameFont.h"
+#include "Texts.h"
 #include "engine/Director.h"
 
 using engine::Color4B;

@@ -1,7 +1,7 @@
 #include "SaveNotice.h"
 
-#include "Texts.h"
 #include "GameFont.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -1,9 +1,9 @@
 #include "Setting.h"
 
 #include <string>
-#include "Texts.h"
 #include "AudioManager.h"
 #include "GameFont.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Texts.h"
 #include "Claim.h"
 #include "DataManager.h"
 #include "ScrollTap.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/Button.h"
 #include "engine/Log.h"

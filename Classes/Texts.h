@@ -51,7 +51,7 @@ inline constexpr Text kThoughts[] = {
 inline constexpr Text kTutorialFunds{"得到了\n「50,000日元」\n经营资金。", "You got\n\"50,000 yen\"\nto run the shop."};
 inline constexpr Text kTutorialDone{
     "完成了教程，\n得到50,000日元经营资金\n以及500日元自己的钱！\n\n自己的钱可以用在手机老婆上！",
-    "Tutorial done!\nYou got 50,000 yen for the shop\nand 500 yen of your own!\n\nSpend your own money on\nyour phone wife!"};
+    "Tutorial complete!\nShop funds: 50,000 yen\nYour own money: 500 yen!\n\nSpend your own money\non your phone wife!"};
 
 // The menu panel and its windows
 inline constexpr Text kDishUnitPrice{"顾客单价 / {}日元", "Per head / {} yen"};

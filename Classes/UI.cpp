@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Texts.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "GameFont.h"
 #include "Modal.h"
 #include "Setting.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

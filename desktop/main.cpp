@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include "AppFactory.h"
-#include "Texts.h"
 #include "ClaimTest.h"
 #include "GameApplication.h"
 #include "GameScreen.h"
@@ -22,6 +21,7 @@
 #include "SaveTool.h"
 #include "ScriptRunner.h"
 #include "SoakBot.h"
+#include "Texts.h"
 #include "WindowHost.h"
 #include "engine/Director.h"
 #include "engine/DirectoryLock.h"

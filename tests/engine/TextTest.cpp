@@ -43,7 +43,7 @@ TEST(TextLayoutTest, EnglishBreaksAtSpacesAndHyphens) {
         {"a well-known shop", 12, {"a well-known", "shop"}},
         {"a well-known shop", 8, {"a well-", "known", "shop"}},
         {"Per head / 39240 yen", 12, {"Per head /", "39240 yen"}},
-        {"(Aaaaaaaaah…) (inner voice)", 12, {"(Aaaaaaaaah…)", "(inner", "voice)"}},
+        {"(Aaaaaaaaah…) (inner voice)", 14, {"(Aaaaaaaaah…)", "(inner voice)"}},
         {"10-20 yen", 4, {"10-", "20", "yen"}},   // no letters: the word is cut where it must be
         {"投诉-工地大叔", 4, {"投诉-工", "地大叔"}},  // as before: Chinese breaks between characters
     };

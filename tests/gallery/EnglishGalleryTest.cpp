@@ -9,30 +9,15 @@
 #include <set>
 #include <sstream>
 
+#include "ChineseText.h"
 #include "GalleryStates.h"
 #include "Screen.h"
 #include "Stage.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
-#include "engine/TextLayout.h"
 
 namespace {
-
-bool isChinese(const std::string& ch) {
-    uint32_t c = 0;
-    const auto b = [&](size_t i) { return uint32_t(uint8_t(ch[i])); };
-    if (ch.size() == 3) c = (b(0) & 0x0f) << 12 | (b(1) & 0x3f) << 6 | (b(2) & 0x3f);
-    else if (ch.size() == 4) c = (b(0) & 0x07) << 18 | (b(1) & 0x3f) << 12 | (b(2) & 0x3f) << 6 | (b(3) & 0x3f);
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-bool hasChinese(const std::string& text) {
-    for (const auto& ch : engine::splitUtf8(text))
-        if (isChinese(ch)) return true;
-    return false;
-}
 
 // Pictures and sheet frames whose manifest line shows Chinese words: the base name of each.
 std::set<std::string> picturesWithWords() {

@@ -7,29 +7,18 @@
 #include <fstream>
 #include <map>
 
+#include "ChineseText.h"
 #include "DataManager.h"
 #include "engine/Director.h"
 #include "engine/Plist.h"
 #include "Language.h"
 #include "Texts.h"
 #include "Utils.h"
-#include "engine/TextLayout.h"
 
 using engine::Value;
 
 namespace {
 
-bool hasChinese(const std::string& text) {
-    for (const auto& ch : engine::splitUtf8(text)) {
-        if (ch.size() < 3) continue;
-        const auto b = [&](size_t i) { return uint32_t(uint8_t(ch[i])); };
-        const uint32_t c = ch.size() == 3 ? (b(0) & 0x0f) << 12 | (b(1) & 0x3f) << 6 | (b(2) & 0x3f) : 0x20000;
-        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-            c >= 0x20000)
-            return true;
-    }
-    return false;
-}
 
 size_t holes(const char* text) {
     std::string s(text);
