@@ -203,7 +203,7 @@ void Area::showUnitPrice(int i) {
     auto* list = getList();
     if (!list) return;
     list->removeChildByTag(kTagRowPrice + i);
-    auto label = makeLabel(tr(texts::kDishUnitPrice, {money::toText(data_->getUnitPrice(i))}), 20);
+    auto label = makeLabel(tr(texts::kUnitPrice, {money::toText(data_->getUnitPrice(i))}), 20);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({0, 0});
     label->setPosition(visibleSize_.width / 2 - 290, rowTop(i) - 32);

@@ -27,7 +27,7 @@ inline constexpr Text kYen{"{}日元", "{} yen"};
 inline constexpr Text kPeople{"{}人", "{}"};
 inline constexpr Text kTimes{"{}次", "{}"};
 
-// The shop floor
+// The shop floor (the price per customer also on each dish of the menu panel)
 inline constexpr Text kUnitPrice{"顾客单价 / {}日元", "Per head / {} yen"};
 inline constexpr Text kSeats{"店铺上限 {}/{}人", "Seats {}/{}"};
 inline constexpr Text kGoal{"{}/{}人", "{}/{}"};
@@ -54,7 +54,6 @@ inline constexpr Text kTutorialDone{
     "Tutorial complete!\nShop funds: 50,000 yen\nYour own money: 500 yen!\n\nSpend your own money\non your phone wife!"};
 
 // The menu panel and its windows
-inline constexpr Text kDishUnitPrice{"顾客单价 / {}日元", "Per head / {} yen"};
 inline constexpr Text kDevelopCost{"费用：{}日元", "Cost: {} yen"};
 inline constexpr Text kSell{"出售", "Sell"};
 inline constexpr Text kMakeCost{"金额:{}日元", "Cost: {} yen"};

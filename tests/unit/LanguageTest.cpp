@@ -106,7 +106,7 @@ TEST(LanguageTest, EveryTextHasEnglishWithTheSameValues) {
     std::vector<const Text*> all{&texts::kYen, &texts::kPeople, &texts::kTimes, &texts::kUnitPrice, &texts::kSeats,
                                  &texts::kGoal, &texts::kSalaryTitle, &texts::kSalaryTimes, &texts::kSalaryGot,
                                  &texts::kSalaryLimit, &texts::kTimeLeft, &texts::kSeconds, &texts::kTutorialFunds,
-                                 &texts::kTutorialDone, &texts::kDishUnitPrice, &texts::kDevelopCost, &texts::kSell,
+                                 &texts::kTutorialDone, &texts::kDevelopCost, &texts::kSell,
                                  &texts::kMakeCost, &texts::kMadeCount, &texts::kMadeLimit, &texts::kMake,
                                  &texts::kMakeTen, &texts::kCouponTitle, &texts::kCouponHint, &texts::kCouponCount,
                                  &texts::kCouponLimit, &texts::kUse, &texts::kQuitQuestion, &texts::kYes, &texts::kNo,
