@@ -75,7 +75,7 @@ inline constexpr Text kYes{"是", "Yes"};
 inline constexpr Text kNo{"否", "No"};
 inline constexpr Text kSettings{"设定", "Settings"};
 inline constexpr Text kSaveFailedTitle{"游戏进度无法保存", "Your progress can't be saved"};
-inline constexpr Text kSaveFailedHint{"请检查存储空间和存档文件夹的权限", "Check the free space and the save folder's permissions"};
+inline constexpr Text kSaveFailedHint{"请检查存储空间和存档文件夹的权限", "Check free space and folder permissions"};
 inline constexpr Text kRewardVideo{"奖励视频", "Reward video"};
 inline constexpr Text kDataFolderInUse{"另一个游戏正在使用这个存档文件夹：\n{}\n请先关闭那个游戏，再重新启动。",
                                        "Another game is using this save folder:\n{}\nClose that game first, then start again."};
@@ -86,12 +86,12 @@ inline constexpr Text kTabStories{"事件", "Tales"};
 inline constexpr Text kTabStore{"店铺", "Shop"};
 inline constexpr Text kCustomerList{"顾客一览", "All customers"};
 inline constexpr Text kNotMetYet{"还没有遇见过", "Not met yet"};
-inline constexpr Text kNotMetHint{"再稍微增加可以点的菜品或许就会到店里来了！", "Add a few more dishes to the menu and they might drop in!"};
+inline constexpr Text kNotMetHint{"再稍微增加可以点的菜品或许就会到店里来了！", "Add more dishes and they may drop in!"};
 inline constexpr Text kStoryChapters{"剧情", "Story"};
 inline constexpr Text kStoryIncidents{"突发事件", "Incidents"};
 inline constexpr Text kStoreSites{"选址", "Location"};
 inline constexpr Text kStoreLooks{"装修", "Makeover"};
-inline constexpr Text kStoreLockedTitle{"还不能重新装修", "No makeover yet"};
+inline constexpr Text kStoreLockedTitle{"还不能重新装修", "Not yet!"};
 inline constexpr Text kStoreLockedHint{"再稍微增加可以点的菜品\n或许就能装修了！", "Add a few more dishes\nand you can redo the shop!"};
 inline constexpr Text kStoryTitles[] = {
     {"打工第一天 前篇", "First Day, Part 1"},
@@ -109,11 +109,11 @@ inline constexpr Text kStoryTitles[] = {
     {"投诉-工地老哥", "Complaint: Builder Bro"},
     {"投诉-优雅社会人", "Complaint: Classy Worker"},
     {"投诉-严肃认真社会人", "Complaint: Serious Worker"},
-    {"投诉-超浓妆女白领", "Complaint: Glam Office Lady"},
+    {"投诉-超浓妆女白领", "Complaint: Office Diva"},
     {"投诉-花心小哥", "Complaint: Playboy"},
-    {"投诉-高中男生", "Complaint: High School Boy"},
-    {"投诉-高中生辣妹", "Complaint: High School Gyaru"},
-    {"投诉-大叔", "Complaint: Middle-aged Guy"},
+    {"投诉-高中男生", "Complaint: Schoolboy"},
+    {"投诉-高中生辣妹", "Complaint: Gyaru Student"},
+    {"投诉-大叔", "Complaint: Uncle"},
     {"投诉-大婶", "Complaint: Auntie"},
     {"投诉-老爷爷", "Complaint: Grandpa"},
     {"投诉-老奶奶", "Complaint: Grandma"},
