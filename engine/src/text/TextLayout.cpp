@@ -65,10 +65,10 @@ struct Token {
     uint32_t last = 0;
 };
 
-// Words (a hyphenated word is one per part, the hyphen ending the first), single wide
-// characters and runs of spaces. Closing punctuation joins the token before
-// it and opening punctuation the token after it, so no break can fall next to either; a number
-// keeps the measure word or unit after it ("30个", "10日元").
+// Words (a hyphenated word one per part, the hyphen ending the first), single wide characters
+// and runs of spaces. Closing punctuation joins the token before it and opening punctuation the
+// token after it, so no break can fall next to either; a number keeps the measure word or unit
+// after it ("30个", "10日元").
 std::vector<Token> tokenize(const std::vector<std::string>& chars) {
     std::vector<Token> tokens;
     bool joinNext = false;  // the last token ends in opening punctuation
