@@ -55,7 +55,7 @@ inline constexpr Text kTutorialDone{
 
 // The menu panel and its windows
 inline constexpr Text kDevelopCost{"费用：{}日元", "Cost: {} yen"};
-inline constexpr Text kSell{"出售", "Sell"};
+inline constexpr Text kSell{"出售", "Add to menu"};
 inline constexpr Text kMakeCost{"金额:{}日元", "Cost: {} yen"};
 inline constexpr Text kMadeCount{"做出的个数：{}", "Made: {}"};
 inline constexpr Text kMadeLimit{"※制作的个数到达了极限", "※You can't make any more."};
