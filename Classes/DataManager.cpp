@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "SaveFields.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -18,31 +19,31 @@ using engine::ValueVector;
 std::unique_ptr<DataManager> DataManager::instance_;
 
 const std::vector<StoryFile> DataManager::STORY_FILE_NAME = {
-    {"_menu_tutorial00.plist", "打工第一天 前篇"},
-    {"_menu_tutorial01.plist", "打工第一天 后篇"},
-    {"_menu_00.plist", "开发圆葱牛肉饭"},
-    {"_menu_01.plist", "开发芝士牛肉饭"},
-    {"_menu_02.plist", "开发猪肉饭"},
-    {"_menu_03.plist", "开发套餐菜单"},
-    {"_menu_04.plist", "开发咖喱饭"},
-    {"_menu_05.plist", "开发生蛋盖饭"},
-    {"_menu_06.plist", "开发烤鲑鱼"},
-    {"_menu_07.plist", "开发牛肉寿喜锅套餐"},
-    {"_menu_08.plist", "开发铁板汉堡包肉套餐"},
-    {"_event_00.plist", "投诉-工地大叔"},
-    {"_event_01.plist", "投诉-工地老哥"},
-    {"_event_02.plist", "投诉-优雅社会人"},
-    {"_event_03.plist", "投诉-严肃认真社会人"},
-    {"_event_04.plist", "投诉-超浓妆女白领"},
-    {"_event_05.plist", "投诉-花心小哥"},
-    {"_event_06.plist", "投诉-高中男生"},
-    {"_event_07.plist", "投诉-高中生辣妹"},
-    {"_event_08.plist", "投诉-大叔"},
-    {"_event_09.plist", "投诉-大婶"},
-    {"_event_10.plist", "投诉-老爷爷"},
-    {"_event_11.plist", "投诉-老奶奶"},
-    {"_robber.plist", "强盗"},
-    {"_strike.plist", "罢工"},
+    {"_menu_tutorial00.plist", texts::kStoryTitles[0].zh},
+    {"_menu_tutorial01.plist", texts::kStoryTitles[1].zh},
+    {"_menu_00.plist", texts::kStoryTitles[2].zh},
+    {"_menu_01.plist", texts::kStoryTitles[3].zh},
+    {"_menu_02.plist", texts::kStoryTitles[4].zh},
+    {"_menu_03.plist", texts::kStoryTitles[5].zh},
+    {"_menu_04.plist", texts::kStoryTitles[6].zh},
+    {"_menu_05.plist", texts::kStoryTitles[7].zh},
+    {"_menu_06.plist", texts::kStoryTitles[8].zh},
+    {"_menu_07.plist", texts::kStoryTitles[9].zh},
+    {"_menu_08.plist", texts::kStoryTitles[10].zh},
+    {"_event_00.plist", texts::kStoryTitles[11].zh},
+    {"_event_01.plist", texts::kStoryTitles[12].zh},
+    {"_event_02.plist", texts::kStoryTitles[13].zh},
+    {"_event_03.plist", texts::kStoryTitles[14].zh},
+    {"_event_04.plist", texts::kStoryTitles[15].zh},
+    {"_event_05.plist", texts::kStoryTitles[16].zh},
+    {"_event_06.plist", texts::kStoryTitles[17].zh},
+    {"_event_07.plist", texts::kStoryTitles[18].zh},
+    {"_event_08.plist", texts::kStoryTitles[19].zh},
+    {"_event_09.plist", texts::kStoryTitles[20].zh},
+    {"_event_10.plist", texts::kStoryTitles[21].zh},
+    {"_event_11.plist", texts::kStoryTitles[22].zh},
+    {"_robber.plist", texts::kStoryTitles[23].zh},
+    {"_strike.plist", texts::kStoryTitles[24].zh},
 };
 
 namespace {

@@ -1,6 +1,7 @@
 // The tutorial's table of steps, in order of their states (run by GameTutorial.cpp).
 #include "Area.h"
 #include "Game.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "UI.h"
 
@@ -23,7 +24,7 @@ constexpr Spot kPanelHandle = {From::Top, -238, -500};
 const std::vector<Step>& Game::tutorialSteps() {
     static const std::vector<Step> kSteps = {
         {0, {SetFooter{kFooterButtons, false}, PlayScenario{"claimplist/_menu_tutorial00.plist"}}, Wait::ScenarioEnd},
-        {2, {ShowMessage{"得到了\n「50,000日元」\n经营资金。", 36}}, Wait::WindowClosed},
+        {2, {ShowMessage{&texts::kTutorialFunds, 36}}, Wait::WindowClosed},
         {4, {Delay{0.5f}}, Wait::DelayOver},
         {6, {ShowWindow{"tutorial/tutorial_w_00.png"}}, Wait::WindowClosed},
         {8,
@@ -70,7 +71,7 @@ const std::vector<Step>& Game::tutorialSteps() {
         {43, {Lift{kGoalBoard, false}, RemovePointer{On::Floor, kTopPointer}, PlayScenario{"claimplist/_menu_tutorial01.plist"}},
          Wait::ScenarioEnd},
         {45,
-         {ShowMessage{"完成了教程，\n得到50,000日元经营资金\n以及500日元自己的钱！\n\n自己的钱可以用在手机老婆上！", 28},
+         {ShowMessage{&texts::kTutorialDone, 28},
           AddCoins{50000}},
          Wait::WindowClosed},
         {47, {SetFooter{kFooterButtons, true}}, Wait::TutorialEnded},

@@ -136,7 +136,7 @@ bool SoakBot::startProcess(int64_t startTime) {
         recentLog_.push_back(line);
         if (recentLog_.size() > kLogLinesKept) recentLog_.pop_front();
     });
-    app_ = createApplication();
+    app_ = createApplication(settings_.language);
     engine::HeadlessHost::Options o;
     o.startTime = startTime;
     // Each process draws its own random numbers, as a new process would.

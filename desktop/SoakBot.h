@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Language.h"
 #include "Mob.h"
 #include "Money.h"
 #include "SoakLedger.h"
@@ -37,6 +38,7 @@ public:
         uint32_t seed = 1;
         std::optional<int64_t> startTime;
         std::vector<std::string> searchPaths;
+        Language language = Language::Chinese;
     };
 
     explicit SoakBot(Settings settings);

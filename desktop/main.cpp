@@ -52,15 +52,15 @@ private:
     SceneFactory scene_;
 };
 
-std::unique_ptr<engine::Application> makeApplication(const Options& options) {
+std::unique_ptr<engine::Application> makeApplication(const Options& options, Language language) {
     if (options.scene == "claimtest")
         return std::make_unique<DeveloperSceneApplication>(
-            std::make_unique<GameApplication>(),
+            std::make_unique<GameApplication>(language),
             [](const ScreenRouter& router) { return GameScreen::createScene<ClaimTest>(router); });
     if (options.scene == "contactsheet")
         return std::make_unique<DeveloperSceneApplication>(
-            std::make_unique<GameApplication>(), [](const ScreenRouter&) { return ContactSheet::createScene(); });
-    return createApplication();
+            std::make_unique<GameApplication>(language), [](const ScreenRouter&) { return ContactSheet::createScene(); });
+    return createApplication(language);
 }
 
 // The process exit status of a game that found its data folder in use.
@@ -114,7 +114,7 @@ bool startRecording(engine::Host& host, const std::string& path, uint64_t limit)
     return true;
 }
 
-int runHeadless(const Options& options, const char* argv0) {
+int runHeadless(const Options& options, Language language, const char* argv0) {
     Replay replay;
     std::string error;
     if (!options.replay.empty() && !replay.load(options.replay, error)) {
@@ -128,7 +128,7 @@ int runHeadless(const Options& options, const char* argv0) {
         dataDir = engine::FileUtils::absoluteDirectory(options.dataDir);
         if (!takeDataFolder(lock, dataDir, false)) return kDataFolderInUse;
     }
-    auto app = makeApplication(options);
+    auto app = makeApplication(options, language);
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
     ho.seed = options.seed;
@@ -175,7 +175,7 @@ int runHeadless(const Options& options, const char* argv0) {
     return status;
 }
 
-int runSoakBot(const Options& options, const char* argv0) {
+int runSoakBot(const Options& options, Language language, const char* argv0) {
     std::optional<engine::DirectoryLock> lock;
     SoakBot::Settings s;
     if (!options.dataDir.empty()) {
@@ -186,6 +186,7 @@ int runSoakBot(const Options& options, const char* argv0) {
     s.seed = options.seed;
     s.startTime = options.time;
     s.searchPaths = resourceSearchPaths(options, argv0);
+    s.language = language;
     SoakBot bot(s);
     return bot.run(std::cout);
 }
@@ -199,13 +200,13 @@ int runSave(const Options& options, const char* argv0) {
     return runSaveTool(request, std::cout, std::cerr);
 }
 
-int runWindow(const Options& options, const char* argv0) {
+int runWindow(const Options& options, Language language, const char* argv0) {
     std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
     wo.dataDir = defaultDataDir(options);
     if (!takeDataFolder(lock, wo.dataDir, true)) return kDataFolderInUse;
     logToFile(wo.dataDir);
-    auto app = makeApplication(options);
+    auto app = makeApplication(options, language);
     wo.searchPaths = resourceSearchPaths(options, argv0);
     wo.seed = options.seed;
     WindowHost host(*app, wo);
@@ -237,7 +238,10 @@ int main(int argc, char** argv) {
     // No Java activity on the desktop: the game stands in for the host and the relay.
     HostBridge::install(DesktopHost::getInstance());
     if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
-    if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
-    if (options->headless) return runHeadless(*options, argv[0]);
-    return runWindow(*options, argv[0]);
+    std::string warning;
+    const Language language = chosenLanguage(*options, [](const char* name) { return std::getenv(name); }, warning);
+    if (!warning.empty()) std::cerr << "beefbowl: " << warning << '\n';
+    if (options->headless && options->botDays > 0) return runSoakBot(*options, language, argv[0]);
+    if (options->headless) return runHeadless(*options, language, argv[0]);
+    return runWindow(*options, language, argv[0]);
 }
