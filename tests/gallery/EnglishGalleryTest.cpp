@@ -1,7 +1,6 @@
 // The English gallery: every screen state played in English shows no Chinese. Each label
 // drawn is read for Chinese characters; each picture the resource manifest describes with
-// Chinese words in it must come from an English folder ("en/") once the English pictures
-// are built.
+// words ("[words]") must come from the English folder ("en/").
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +18,7 @@
 
 namespace {
 
-// Pictures and sheet frames whose manifest line shows Chinese words: the base name of each.
+// Pictures and sheet frames the manifest marks as carrying words: the base name of each.
 std::set<std::string> picturesWithWords() {
     std::set<std::string> names;
     std::ifstream in(std::string(BEEFBOWL_SOURCE_RESOURCES) + "/manifest.txt");
@@ -29,7 +28,7 @@ std::set<std::string> picturesWithWords() {
         if (!(fields >> kind >> path >> size) || (kind != "picture" && kind != "frame")) continue;
         std::string description;
         std::getline(fields, description);
-        if (hasChinese(description)) names.insert(path.substr(path.find_last_of('/') + 1));
+        if (description.find("[words]") != std::string::npos) names.insert(path.substr(path.find_last_of('/') + 1));
     }
     return names;
 }
@@ -37,8 +36,8 @@ std::set<std::string> picturesWithWords() {
 }  // namespace
 
 TEST(EnglishGalleryTest, NoScreenStateShowsChinese) {
-    const bool englishPictures =
-        std::filesystem::is_directory(std::string(BEEFBOWL_GENERATED_RESOURCES) + "/en");
+    ASSERT_TRUE(std::filesystem::is_directory(std::string(BEEFBOWL_GENERATED_RESOURCES) + "/en"))
+        << "the English pictures are built with the others";
     const std::set<std::string> withWords = picturesWithWords();
     ASSERT_FALSE(withWords.empty()) << "the manifest names the pictures that carry words";
     Stage stage({BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES}, Language::English);
@@ -56,13 +55,14 @@ TEST(EnglishGalleryTest, NoScreenStateShowsChinese) {
                 if (!sprite || !sprite->getTexture()) continue;
                 const std::string picture = sprite->getPictureName();
                 if (!withWords.count(picture.substr(picture.find_last_of('/') + 1))) continue;
-                if (sprite->getTexture()->getPath().find("/en/") == std::string::npos)
+                // The texture keeps the name it was asked by; where it was found tells the language.
+                const std::string found = engine::Director::getInstance()->getFileUtils().fullPathForFilename(
+                    sprite->getTexture()->getPath());
+                if (found.find("/en/") == std::string::npos)
                     chinesePictures.insert(name + ": " + picture);
             }
         });
     }
     EXPECT_GE(states, 40) << "the gallery reaches every screen state";
-    if (!englishPictures) GTEST_SKIP() << "the English pictures are not built; " << chinesePictures.size()
-                                       << " pictures with words still drawn in Chinese";
     for (const auto& p : chinesePictures) ADD_FAILURE() << p << " is drawn from the Chinese pictures";
 }
