@@ -27,6 +27,7 @@ class Game;
 namespace engine {
 class Node;
 class ScrollView;
+class StopSignals;
 }  // namespace engine
 
 class SoakBot {
@@ -37,6 +38,8 @@ public:
         uint32_t seed = 1;
         std::optional<int64_t> startTime;
         std::vector<std::string> searchPaths;
+        // End the run (saving, as leaving the game does) when one is caught; null: none.
+        const engine::StopSignals* stopSignals = nullptr;
     };
 
     explicit SoakBot(Settings settings);

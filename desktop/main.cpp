@@ -27,6 +27,7 @@
 #include "engine/FileUtils.h"
 #include "engine/LogFile.h"
 #include "engine/Recording.h"
+#include "engine/StopSignals.h"
 #include "sdl/OffscreenShot.h"
 #include "sdl/SdlBackend.h"
 #include "engine/RecordingAudio.h"
@@ -65,6 +66,8 @@ std::unique_ptr<engine::Application> makeApplication(const Options& options) {
 
 // The process exit status of a game that found its data folder in use.
 constexpr int kDataFolderInUse = 3;
+// ... and of one that has no home to keep its data in.
+constexpr int kNoDataFolder = 2;
 
 // One game per data folder: the lock is taken before anything reads or writes there, and a
 // second game says so and leaves the folder alone. False when the folder is in use.
@@ -75,6 +78,21 @@ bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::strin
     if (window) WindowHost::showError("另一个游戏正在使用这个存档文件夹：\n" + dir + "\n请先关闭那个游戏，再重新启动。");
     return false;
 }
+
+// While a game holds the data folder, every write there first asks the lock whether the
+// folder at the path is still the one locked.
+class LockedWritableFolder {
+public:
+    explicit LockedWritableFolder(const std::optional<engine::DirectoryLock>& lock) {
+        if (lock) files().setWritableFolderCheck([&held = *lock] { return held.stillAtPath(); });
+    }
+    ~LockedWritableFolder() { files().setWritableFolderCheck(nullptr); }
+    LockedWritableFolder(const LockedWritableFolder&) = delete;
+    LockedWritableFolder& operator=(const LockedWritableFolder&) = delete;
+
+private:
+    static engine::FileUtils& files() { return engine::Director::getInstance()->getFileUtils(); }
+};
 
 // Warnings and errors only, unless --verbose or BEEFBOWL_LOG asks for more (or less).
 engine::LogLevel logLevel(const Options& options) {
@@ -115,7 +133,7 @@ bool startRecording(engine::Host& host, const std::string& path, uint64_t limit)
     return true;
 }
 
-int runHeadless(const Options& options, const char* argv0) {
+int runHeadless(const Options& options, const char* argv0, const engine::StopSignals& signals) {
     Replay replay;
     std::string error;
     if (!options.replay.empty() && !replay.load(options.replay, error)) {
@@ -129,6 +147,7 @@ int runHeadless(const Options& options, const char* argv0) {
         dataDir = engine::FileUtils::absoluteDirectory(options.dataDir);
         if (!takeDataFolder(lock, dataDir, false)) return kDataFolderInUse;
     }
+    LockedWritableFolder guard(lock);
     auto app = makeApplication(options);
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
@@ -148,6 +167,7 @@ int runHeadless(const Options& options, const char* argv0) {
         }
     }
     engine::HeadlessHost host(*app, ho);
+    host.stopOn(&signals);
     if (!startRecording(host, options.record, options.recordLimit)) return 2;
     host.setShotHandler(engine::makeOffscreenShotHandler());
     // Scripts hear nothing; what would have played is recorded.
@@ -166,16 +186,22 @@ int runHeadless(const Options& options, const char* argv0) {
         std::cerr << "beefbowl: the game failed to launch\n";
         return 1;
     }
+    // A stop signal ends the game between frames; one that comes while the script waits for
+    // its next line ends the read, and the game is ended here.
+    auto stopped = [&] { return host.stopIfSignalled() ? engine::StopSignals::exitStatusFor(host.stoppedBySignal()) : 0; };
     if (!options.replay.empty()) {
-        if (int status = replay.run(host, options.until, std::cerr); status != 0) return status;
+        int status = replay.run(host, options.until, std::cerr);
+        if (int signal = stopped()) return signal;
+        if (status != 0) return status;
         if (options.script.empty()) return 0;
     }
     int status = ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
+    if (int signal = stopped()) return signal;
     host.finishRecording();
     return status;
 }
 
-int runSoakBot(const Options& options, const char* argv0) {
+int runSoakBot(const Options& options, const char* argv0, const engine::StopSignals& signals) {
     std::optional<engine::DirectoryLock> lock;
     SoakBot::Settings s;
     if (!options.dataDir.empty()) {
@@ -186,6 +212,7 @@ int runSoakBot(const Options& options, const char* argv0) {
     s.seed = options.seed;
     s.startTime = options.time;
     s.searchPaths = resourceSearchPaths(options, argv0);
+    s.stopSignals = &signals;
     SoakBot bot(s);
     return bot.run(std::cout);
 }
@@ -194,21 +221,35 @@ int runSoakBot(const Options& options, const char* argv0) {
 int runSave(const Options& options, const char* argv0) {
     Options folder = options;
     if (options.saveCommand == "check" && !options.saveArgument.empty()) folder.dataDir = options.saveArgument;
-    SaveToolRequest request{options.saveCommand, options.saveArgument, defaultDataDir(folder),
-                            resourceSearchPaths(options, argv0)};
+    std::string error;
+    auto dataDir = defaultDataDir(folder, error);
+    if (!dataDir) {
+        std::cerr << "beefbowl: " << error << '\n';
+        return kNoDataFolder;
+    }
+    SaveToolRequest request{options.saveCommand, options.saveArgument, *dataDir, resourceSearchPaths(options, argv0)};
     return runSaveTool(request, std::cout, std::cerr);
 }
 
-int runWindow(const Options& options, const char* argv0) {
+int runWindow(const Options& options, const char* argv0, const engine::StopSignals& signals) {
     std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
-    wo.dataDir = defaultDataDir(options);
+    std::string error;
+    auto dataDir = defaultDataDir(options, error);
+    if (!dataDir) {
+        std::cerr << "beefbowl: " << error << '\n';
+        WindowHost::showError("找不到存档文件夹：没有设置 HOME。\n请设置 HOME，或用 --data-dir 指定一个文件夹。");
+        return kNoDataFolder;
+    }
+    wo.dataDir = *dataDir;
     if (!takeDataFolder(lock, wo.dataDir, true)) return kDataFolderInUse;
+    LockedWritableFolder guard(lock);
     logToFile(wo.dataDir);
     auto app = makeApplication(options);
     wo.searchPaths = resourceSearchPaths(options, argv0);
     wo.seed = options.seed;
     WindowHost host(*app, wo);
+    host.stopOn(&signals);
     // The desktop's setting: BEEFBOWL_RECORD names the file to record into.
     std::string record = options.record;
     if (const char* env = std::getenv("BEEFBOWL_RECORD"); record.empty() && env && *env) record = env;
@@ -218,6 +259,8 @@ int runWindow(const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a game ended from outside saves before it goes.
+    engine::StopSignals signals;
     std::string error;
     auto options = parseOptions(argc, argv, error);
     if (!options) {
@@ -237,7 +280,7 @@ int main(int argc, char** argv) {
     // No Java activity on the desktop: the game stands in for the host and the relay.
     HostBridge::install(DesktopHost::getInstance());
     if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
-    if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
-    if (options->headless) return runHeadless(*options, argv[0]);
-    return runWindow(*options, argv[0]);
+    if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0], signals);
+    if (options->headless) return runHeadless(*options, argv[0], signals);
+    return runWindow(*options, argv[0], signals);
 }

@@ -9,6 +9,7 @@
 #include "DisplayProbe.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
+#include "engine/StopSignals.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlRenderer.h"
 #include "engine/TextureCache.h"
@@ -39,6 +40,9 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::open() {
+    // SDL would turn SIGINT and SIGTERM into a quit event of its own; the host's stop signals
+    // (all four) are asked each frame instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::logError("cannot start the display: %s", SDL_GetError());
         return false;
@@ -237,6 +241,7 @@ void WindowHost::saveScreenshot() {
     std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &t);
     std::string path = director->getFileUtils().getWritablePath() + name;
     std::string error;
+    if (!director->getFileUtils().mayWriteAt(path)) return;
     // The player asked for it: said on standard output, not in the log.
     if (renderer_->savePng(path, error)) std::printf("screenshot saved: %s\n", path.c_str());
     else engine::logWarning("screenshot failed: %s", error.c_str());
@@ -282,6 +287,8 @@ int WindowHost::run() {
     if (!launch()) return 1;
     auto* director = engine::Director::getInstance();
     while (!director->isEnded()) {
+        // In the background too: a signal then ends the game as closing the window does.
+        if (stopIfSignalled()) break;
         Uint64 start = SDL_GetPerformanceCounter();
         handleEvents();
         if (quit_) {
@@ -309,9 +316,10 @@ int WindowHost::run() {
     }
     finishRecording();
     rememberGeometry();
-    if (windowed_ && !windowed_->write(geometryPath())) engine::logWarning("window place not kept in %s", geometryPath().c_str());
+    if (windowed_ && director->getFileUtils().mayWriteAt(geometryPath()) && !windowed_->write(geometryPath()))
+        engine::logWarning("window place not kept in %s", geometryPath().c_str());
     // Sound and pictures go while SDL is still up.
     director->setAudio(std::make_unique<engine::RecordingAudio>());
     director->getTextureCache().removeAllTextures();
-    return 0;
+    return stoppedBySignal() ? engine::StopSignals::exitStatusFor(stoppedBySignal()) : 0;
 }

@@ -6,7 +6,7 @@
 Under Xvfb (started here when no display is set) the window game is played by
 real mouse clicks through xdotool: the opening's pages, the tutorial's dialogs and pointers,
 then a fixed pseudo-random walk over the screen (customers, dishes, the footer's screens).
-It records; SIGTERM closes it as the window's close button does. The recording is replayed
+It records; SIGTERM closes it as the window's close button does (status 128 + 15). The recording is replayed
 headless into a fresh folder: every digest must match and the save must be the same bytes.
 Then a headless recording killed mid-run must replay up to its last complete frame.
 """
@@ -110,9 +110,10 @@ def window_to_headless(game, work, name, seconds, save_from=None):
     try:
         play(proc, seconds, opening=save_from is None)
     finally:
-        proc.send_signal(signal.SIGTERM)  # SDL makes it the window's close
+        proc.send_signal(signal.SIGTERM)  # the game closes as from the window's close button
         proc.wait(timeout=120)
-    if proc.returncode != 0:
+    # 0 when the walk's back keys ended the game first.
+    if proc.returncode not in (0, 128 + signal.SIGTERM):
         fail(f"{name}: the window game ended with {proc.returncode}: {errors_of(proc)}")
     # Xvfb renders nothing directly: OpenGL there is a software rasterizer the game does without.
     if "the window is drawn in software" not in open(proc.err_path).read():
