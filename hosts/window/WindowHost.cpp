@@ -121,15 +121,47 @@ void WindowHost::setIcon() {
 
 std::string WindowHost::geometryPath() const { return options_.dataDir + "window.txt"; }
 
+// With a window manager SDL asks it for the display; on a bare X server nobody would answer,
+// so the window covers the display itself (borderless, placed and sized to it) and its real
+// size is what the view is made from.
 void WindowHost::toggleFullscreen() {
+    if (fillingDisplay_) {
+        fillingDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (windowed_) {
+            SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+            SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+        }
+        return;
+    }
     bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!fullscreen) rememberGeometry();
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (!fullscreen && !displayHasWindowManager(window_)) {
+        fillDisplay();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+        if (!fullscreen) fillDisplay();
+    }
+}
+
+void WindowHost::fillDisplay() {
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) {
+        engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+        return;
+    }
+    engine::log("no window manager: the window covers the display itself");
+    fillingDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
 }
 
 void WindowHost::rememberGeometry() {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    if (fillingDisplay_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))) return;
     WindowGeometry g;
     SDL_GetWindowPosition(window_, &g.x, &g.y);
     SDL_GetWindowSize(window_, &g.width, &g.height);

@@ -39,8 +39,9 @@ def one_run(game, work, host, sig):
     if host == "headless":
         # The script waits for a line that never comes: the signal must end the read.
         args += ["--headless", "--script", "-"]
+    env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            text=True)
+                            text=True, env=env)
     if host == "headless":
         proc.stdin.write("wait 7\n")
         proc.stdin.flush()
