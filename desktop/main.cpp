@@ -79,6 +79,17 @@ bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::strin
     return false;
 }
 
+// The folder the options name or the home gives; nothing when there is none, said on standard
+// error (and in a box for the window).
+std::optional<std::string> dataFolder(const Options& options, bool window) {
+    std::string error;
+    auto dir = defaultDataDir(options, error);
+    if (dir) return dir;
+    std::cerr << "beefbowl: " << error << '\n';
+    if (window) WindowHost::showError("找不到存档文件夹：HOME 没有设置为绝对路径。\n请设置 HOME，或用 --data-dir 指定一个文件夹。");
+    return std::nullopt;
+}
+
 // While a game holds the data folder, every write there first asks the lock whether the
 // folder at the path is still the one locked.
 class LockedWritableFolder {
@@ -221,12 +232,8 @@ int runSoakBot(const Options& options, const char* argv0, const engine::StopSign
 int runSave(const Options& options, const char* argv0) {
     Options folder = options;
     if (options.saveCommand == "check" && !options.saveArgument.empty()) folder.dataDir = options.saveArgument;
-    std::string error;
-    auto dataDir = defaultDataDir(folder, error);
-    if (!dataDir) {
-        std::cerr << "beefbowl: " << error << '\n';
-        return kNoDataFolder;
-    }
+    auto dataDir = dataFolder(folder, false);
+    if (!dataDir) return kNoDataFolder;
     SaveToolRequest request{options.saveCommand, options.saveArgument, *dataDir, resourceSearchPaths(options, argv0)};
     return runSaveTool(request, std::cout, std::cerr);
 }
@@ -234,13 +241,8 @@ int runSave(const Options& options, const char* argv0) {
 int runWindow(const Options& options, const char* argv0, const engine::StopSignals& signals) {
     std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
-    std::string error;
-    auto dataDir = defaultDataDir(options, error);
-    if (!dataDir) {
-        std::cerr << "beefbowl: " << error << '\n';
-        WindowHost::showError("找不到存档文件夹：没有设置 HOME。\n请设置 HOME，或用 --data-dir 指定一个文件夹。");
-        return kNoDataFolder;
-    }
+    auto dataDir = dataFolder(options, true);
+    if (!dataDir) return kNoDataFolder;
     wo.dataDir = *dataDir;
     if (!takeDataFolder(lock, wo.dataDir, true)) return kDataFolderInUse;
     LockedWritableFolder guard(lock);
