@@ -88,6 +88,14 @@ uint64_t folderBytes(const std::string& dir) {
     return total;
 }
 
+// The pictures' folder as the game made it: a directory of its own, or not there yet. A link
+// in its place would have pictures written and removed somewhere else.
+bool isOwnFolder(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.substr(0, dir.size() - 1).c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISDIR(st.st_mode);
+}
+
 // Runs on the network thread.
 std::string pictureRefusal(const std::string& body) {
     engine::PictureInfo info = engine::TextureCache::probePicture(body);
@@ -268,6 +276,10 @@ void ZorbAdManager::removeUnnamedPictures(const std::string& dir) const {
 void ZorbAdManager::cachingZorbAdImg() {
     const std::string dir = pictureFolder();
     if (!engine::Director::getInstance()->getFileUtils().mayWriteAt(dir)) return;
+    if (!isOwnFolder(dir)) {
+        engine::log("zorbad: %s is not a folder of the game's; no picture is kept", dir.c_str());
+        return;
+    }
     for (ZorbAd& ad : ads_) {
         // Rebuilt each time, so an ad kept from an earlier feed keeps one path per picture.
         ad.cachedPictures.clear();
@@ -309,6 +321,7 @@ void ZorbAdManager::onPicture(const engine::HttpResponse& response, const std::s
     if (!engine::Director::getInstance()->getFileUtils().mayWriteAt(path)) return;
     const std::string dir = path.substr(0, path.rfind('/') + 1);
     // Made with the first picture, so a feed that keeps none leaves the data folder as it was.
+    if (!isOwnFolder(dir)) return;
     if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
         engine::log("zorbad: cannot make the pictures' folder %s: %s", dir.c_str(), std::strerror(errno));
         return;

@@ -447,6 +447,21 @@ TEST_F(ZorbAdTest, PicturesKeepToTheirFolderAndBudget) {
     EXPECT_TRUE(next->checkZorbAd());
 }
 
+// A link in the pictures' folder's place leads elsewhere: nothing is written or removed there.
+TEST_F(ZorbAdTest, APicturesFolderThatIsALinkIsLeftAlone) {
+    startWithSave(0, 0);
+    fs::create_directories(root / "elsewhere");
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically((root / "elsewhere" / "keep.png").string(), png));
+    fs::create_directory_symlink(root / "elsewhere", dataDir + ZorbAdManager::kPictureFolder);
+    servePicture("/new.png");
+    serveFeed(R"({"zorbad": [{"iosurlschemes": "app", "imageurl1": ")" + server.url("/new.png") + R"("}]})");
+    const auto before = snapshot(root / "elsewhere");
+    auto manager = makeManager();
+    run(*manager);
+    EXPECT_EQ(snapshot(root / "elsewhere"), before);
+    EXPECT_EQ(server.requestCount("/new.png"), 0);
+}
+
 // --- hostile feeds ---------------------------------------------------------------------
 // Each row sets a fault up on the server, the service runs, and the outcome is bounded.
 
