@@ -10,6 +10,8 @@ windowed place for the next start.
 """
 import os, shutil, struct, subprocess, sys, time
 
+import xvfb
+
 DISPLAY_W, DISPLAY_H = 1280, 900
 DESIGN_W, DESIGN_H = 640, 1136
 
@@ -67,14 +69,10 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     data = os.path.join(work, "data")
     os.makedirs(data)
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{DISPLAY_W}x{DISPLAY_H}x24", "-nolisten",
-                             "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = os.read(r, 64).decode().strip()
-    if not number:
+    server, display = xvfb.start(f"{DISPLAY_W}x{DISPLAY_H}")
+    if not server:
         fail("Xvfb did not start")
-    env = dict(os.environ, DISPLAY=":" + number, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
     game = subprocess.Popen([os.path.join(bin_dir, "beefbowl"), "--data-dir", data], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.environ["DISPLAY"] = env["DISPLAY"]
@@ -119,8 +117,7 @@ def main():
     finally:
         if game.poll() is None:
             game.kill()
-        xvfb.terminate()
-        xvfb.wait()
+        xvfb.stop(server)
 
 
 main()

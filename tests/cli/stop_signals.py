@@ -11,6 +11,8 @@ its place kept, as closing the window does.
 """
 import os, shutil, signal, subprocess, sys, time
 
+import xvfb
+
 SAVE = ('<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>'
         '<key>_tutorialState</key><integer>48</integer><key>_startNum</key><integer>1</integer>'
         '<key>_coinNum</key><string>123456</string><key>_deposit</key><string>500</string></dict></plist>\n')
@@ -75,24 +77,17 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     game = os.path.join(bin_dir, "beefbowl")
-    xvfb = None
+    server = None
     if not os.environ.get("DISPLAY"):
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = os.read(r, 64).decode().strip()
-        if not number:
+        server, os.environ["DISPLAY"] = xvfb.start()
+        if not server:
             fail("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
     try:
         for host in ("headless", "window"):
             for sig in SIGNALS:
                 one_run(game, work, host, sig)
     finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
+        xvfb.stop(server)
 
 
 main()

@@ -12,6 +12,8 @@ Then a headless recording killed mid-run must replay up to its last complete fra
 """
 import os, random, re, shutil, signal, subprocess, sys, time
 
+import xvfb
+
 DESIGN_W, DESIGN_H = 640, 1136
 
 def fail(message):
@@ -166,23 +168,15 @@ def main():
     bin_dir, work, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    xvfb = None
+    server = None
     if not os.environ.get("DISPLAY"):
-        # A server of our own; -displayfd picks a free display without the race of xvfb-run -a.
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = os.read(r, 64).decode().strip()
-        if not number:
+        server, os.environ["DISPLAY"] = xvfb.start()
+        if not server:
             fail("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
     try:
         sessions(bin_dir, work, seconds)
     finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
+        xvfb.stop(server)
 
 def sessions(bin_dir, work, seconds):
     game = os.path.join(bin_dir, "beefbowl")

@@ -1,7 +1,7 @@
 #include "engine/StopSignals.h"
 
 #include <atomic>
-#include <cstdlib>
+#include <iterator>
 
 namespace engine {
 
@@ -10,6 +10,7 @@ namespace {
 std::atomic<int> caughtSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// What was installed before, put back when the object goes.
 struct sigaction before[std::size(StopSignals::kCaught)];
 
 extern "C" void noteSignal(int signal) {
