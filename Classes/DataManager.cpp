@@ -100,9 +100,22 @@ void DataManager::save() {
     if (!getTutorialEndFlg()) return;
     engine::log("datamanager save!!!!!!!!!!!!!!!!!!");
 
+    const std::string path = savePath();
+    // A folder that is no longer the game's (moved or deleted while it ran): what stands at
+    // its path now is left alone.
+    saveFailedFlg_ = !engine::Director::getInstance()->getFileUtils().mayWriteAt(path) || !writeSave(path);
+    if (!saveFailedFlg_) {
+        engine::log("see the plist file at %s", path.c_str());
+        saveFailureToldAt_.reset();
+    } else {
+        engine::logWarning("write plist file failed");
+        tellSaveFailure();
+    }
+}
+
+bool DataManager::writeSave(const std::string& path) const {
     const ValueMap dict = SaveFields::write(*this);
     auto& files = engine::Director::getInstance()->getFileUtils();
-    const std::string path = savePath();
     // Only a file that still reads back cleanly may become the backup: one spoilt outside the
     // game must not push out the last good copy.
     bool keepBackup = false;
@@ -116,13 +129,17 @@ void DataManager::save() {
         // A directory in its place would refuse every save from now on.
         moveCorruptSaveAside(path);
     }
-    saveFailedFlg_ = !files.writeValueMapToFile(dict, path, keepBackup);
-    if (!saveFailedFlg_) {
-        engine::log("see the plist file at %s", path.c_str());
-    } else {
-        engine::logWarning("write plist file failed");
-        if (!saveFailureReported_ && saveFailureHandler_) saveFailureReported_ = saveFailureHandler_();
-    }
+    return files.writeValueMapToFile(dict, path, keepBackup);
+}
+
+// A failure after a save that worked is news; one that goes on is told again now and then,
+// so a player who missed the notice hears of it before much is at stake.
+void DataManager::tellSaveFailure() {
+    if (!saveFailureHandler_) return;
+    const int64_t now = engine::timeNow();
+    const bool due = !saveFailureToldAt_ || now < *saveFailureToldAt_ ||
+                     now - *saveFailureToldAt_ >= kSaveFailureRetellSeconds;
+    if (due && saveFailureHandler_()) saveFailureToldAt_ = now;
 }
 
 std::string DataManager::checkSaveFile(const std::string& path) {
@@ -147,6 +164,8 @@ void DataManager::moveCorruptSaveAside(const std::string& path) const {
 
 void DataManager::load() {
     engine::log("datamanager load=========================");
+    // Whatever stands at the folder's path now is not this game's: the state in memory stays.
+    if (!engine::Director::getInstance()->getFileUtils().mayWriteAt(savePath())) return;
     startDate_ = engine::timeNow();
 
     const size_t customers = customers_.size();
@@ -156,6 +175,7 @@ void DataManager::load() {
     customerBook_.assign(customers, false);
     totalCustomerNums_.assign(customers, 0);
     areaNums_.assign(kAreaCount, 0);
+    unknownSaveKeys_.clear();
 
     engine::FileUtils::removeStaleTemporaries(savePath());
     std::optional<ValueMap> read = readSave();

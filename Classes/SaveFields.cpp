@@ -10,6 +10,7 @@
 
 #include "DataManager.h"
 #include "engine/Log.h"
+#include "engine/Plist.h"
 
 using engine::Value;
 using Range = SaveField::OutOfRange;
@@ -86,6 +87,16 @@ Value toValue(const std::vector<T>& list) {
     return Value(std::move(entries));
 }
 
+bool holdsNull(const Value& v) {
+    switch (v.getType()) {
+    case Value::Type::Null: return true;
+    case Value::Type::Vector: return std::any_of(v.asValueVector().begin(), v.asValueVector().end(), holdsNull);
+    case Value::Type::Map:
+        return std::any_of(v.asValueMap().begin(), v.asValueMap().end(), [](const auto& e) { return holdsNull(e.second); });
+    default: return false;
+    }
+}
+
 }  // namespace
 
 // Required: the money and the progress a player must never lose to one spoilt value: coins
@@ -136,14 +147,36 @@ const SaveField& SaveFields::field(std::string_view key) {
     return *it;
 }
 
+bool SaveFields::isKnown(std::string_view key) {
+    const auto fields = table();
+    return std::any_of(fields.begin(), fields.end(), [&](const SaveField& f) { return f.key == key; });
+}
+
 engine::ValueMap SaveFields::write(const DataManager& data) {
-    engine::ValueMap save;
+    engine::ValueMap save = data.unknownSaveKeys_;
     for (const auto& f : table())
-        save.emplace(std::string(f.key), std::visit([&](auto DM::*member) { return toValue(data.*member); }, f.member));
+        save.insert_or_assign(std::string(f.key),
+                              std::visit([&](auto DM::*member) { return toValue(data.*member); }, f.member));
     return save;
 }
 
+void SaveFields::keepUnknownKeys(DataManager& data) const {
+    data.unknownSaveKeys_.clear();
+    for (const auto& [key, value] : save_) {
+        if (isKnown(key)) continue;
+        // Kept only when it writes back as it was read: a value the writer refuses would fail
+        // every save, and a null (an integer beyond 64 bits) would be left out unseen.
+        if (holdsNull(value) || engine::plist::toXml(Value(engine::ValueMap{{key, value}})).empty()) {
+            engine::logWarning("save key %s is not known to this game and cannot be written back; dropped", key.c_str());
+            continue;
+        }
+        engine::log("save key %s is not known to this game; kept as it is", key.c_str());
+        data.unknownSaveKeys_.emplace(key, value);
+    }
+}
+
 void SaveFields::readInto(DataManager& data) const {
+    keepUnknownKeys(data);
     for (const auto& f : table()) {
         std::visit(
             [&](auto DM::*m) {

@@ -61,13 +61,16 @@ public:
     static const SaveField& field(std::string_view key);
     // Every required field the save holds reads; absent fields are no damage.
     static bool readsCleanly(const engine::ValueMap& save);
-    // The save's dictionary of the data manager's state: every field of the table.
+    static bool isKnown(std::string_view key);
+    // The save's dictionary of the data manager's state: every field of the table, and the
+    // keys a newer game wrote that this one does not know, as they were read.
     static engine::ValueMap write(const DataManager& data);
 
     SaveFields(const engine::ValueMap& save, int customerCount) : save_(save), customerCount_(customerCount) {}
 
-    // Every field of the table from the save into the data manager. Money lists are emptied
-    // first, whether the save holds them or not.
+    // Every field of the table from the save into the data manager, and the keys it does not
+    // know kept for the next save. Money lists are emptied first, whether the save holds them
+    // or not.
     void readInto(DataManager& data) const;
 
     // Each leaves the field as it was when the key is absent or its value does not read.
@@ -82,6 +85,7 @@ public:
     void read(std::string_view key, std::vector<Money>& list) const;
 
 private:
+    void keepUnknownKeys(DataManager& data) const;
     void readField(const SaveField& field, int& out) const;
     void readField(const SaveField& field, int64_t& out) const;
     void readField(const SaveField& field, Money& out) const;

@@ -28,6 +28,7 @@ class Game;
 namespace engine {
 class Node;
 class ScrollView;
+class StopSignals;
 }  // namespace engine
 
 class SoakBot {
@@ -39,6 +40,8 @@ public:
         std::optional<int64_t> startTime;
         std::vector<std::string> searchPaths;
         Language language = Language::Chinese;
+        // End the run (saving, as leaving the game does) when one is caught; null: none.
+        const engine::StopSignals* stopSignals = nullptr;
     };
 
     explicit SoakBot(Settings settings);

@@ -10,6 +10,7 @@
 #include "DisplayProbe.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
+#include "engine/StopSignals.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlRenderer.h"
 #include "engine/TextureCache.h"
@@ -40,6 +41,9 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::open() {
+    // SDL would turn SIGINT and SIGTERM into a quit event of its own; the host's stop signals
+    // (all four) are asked each frame instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return cannotStart(std::string("cannot start the display: ") + SDL_GetError());
     }
@@ -112,15 +116,47 @@ void WindowHost::setIcon() {
 
 std::string WindowHost::geometryPath() const { return options_.dataDir + "window.txt"; }
 
+// With a window manager SDL asks it for the display; on a bare X server nobody would answer,
+// so the window covers the display itself (borderless, placed and sized to it) and its real
+// size is what the view is made from.
 void WindowHost::toggleFullscreen() {
+    if (fillingDisplay_) {
+        fillingDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (windowed_) {
+            SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+            SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+        }
+        return;
+    }
     bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!fullscreen) rememberGeometry();
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (!fullscreen && !displayHasWindowManager(window_)) {
+        fillDisplay();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+        if (!fullscreen) fillDisplay();
+    }
+}
+
+void WindowHost::fillDisplay() {
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) {
+        engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+        return;
+    }
+    engine::log("no window manager: the window covers the display itself");
+    fillingDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
 }
 
 void WindowHost::rememberGeometry() {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    if (fillingDisplay_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))) return;
     WindowGeometry g;
     SDL_GetWindowPosition(window_, &g.x, &g.y);
     SDL_GetWindowSize(window_, &g.width, &g.height);
@@ -239,6 +275,7 @@ void WindowHost::saveScreenshot() {
     std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &t);
     std::string path = director->getFileUtils().getWritablePath() + name;
     std::string error;
+    if (!director->getFileUtils().mayWriteAt(path)) return;
     // The player asked for it: said on standard output, not in the log.
     if (renderer_->savePng(path, error)) std::printf("screenshot saved: %s\n", path.c_str());
     else engine::logWarning("screenshot failed: %s", error.c_str());
@@ -284,6 +321,8 @@ int WindowHost::run() {
     }
     auto* director = engine::Director::getInstance();
     while (!director->isEnded()) {
+        // In the background too: a signal then ends the game as closing the window does.
+        if (stopIfSignalled()) break;
         Uint64 start = SDL_GetPerformanceCounter();
         handleEvents();
         if (quit_) {
@@ -311,9 +350,10 @@ int WindowHost::run() {
     }
     finishRecording();
     rememberGeometry();
-    if (windowed_ && !windowed_->write(geometryPath())) engine::logWarning("window place not kept in %s", geometryPath().c_str());
+    if (windowed_ && director->getFileUtils().mayWriteAt(geometryPath()) && !windowed_->write(geometryPath()))
+        engine::logWarning("window place not kept in %s", geometryPath().c_str());
     // Sound and pictures go while SDL is still up.
     director->setAudio(std::make_unique<engine::RecordingAudio>());
     director->getTextureCache().removeAllTextures();
-    return 0;
+    return stoppedBySignal() ? engine::StopSignals::exitStatusFor(stoppedBySignal()) : 0;
 }

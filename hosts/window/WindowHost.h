@@ -47,6 +47,7 @@ private:
     void openWindow();
     void setIcon();
     void toggleFullscreen();
+    void fillDisplay();
     void rememberGeometry();
     std::string geometryPath() const;
     void handleEvents();
@@ -61,6 +62,8 @@ private:
     bool quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
     // The windowed place and size, kept while fullscreen for the next run.
     std::optional<WindowGeometry> windowed_;
+    // Fullscreen made by the window itself, where no window manager would make it.
+    bool fillingDisplay_ = false;
     // While recording the game runs on a virtual clock that starts at the wall time and moves
     // by each measured frame step, so that a replay can give it the very same steps.
     engine::VirtualClock* recordingClock_ = nullptr;  // owned by the Director
