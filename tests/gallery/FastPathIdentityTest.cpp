@@ -2,7 +2,8 @@
 // the same picture, but for SDL's own blend rounding where an untinted picture at a steady
 // scale is blitted from its scaled copy: SDL blends 1:1 blits with a blitter of its own that
 // rounds up to 2 of 255 away from its stretching one (3 where two such pictures overlap).
-// That is far inside the screenshot tolerance (mean channel difference under 3).
+// That is far inside the screenshot tolerance (mean channel difference under 3). The fast
+// paths are checked twice: blending with our own vector code, and with SDL's blitters.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,12 +19,15 @@ TEST(FastPathIdentityTest, EveryGalleryStateDrawsTheSamePixels) {
     int states = 0;
     for (const auto& walk : galleryWalks()) {
         walk.walk(stage, [&](const std::string& name) {
-            FastPathCheck check;
-            ASSERT_TRUE(check.ready()) << name;
-            PictureDifference d = check.compare(keep + name);
-            EXPECT_LE(d.maxChannel, 4) << name << ": " << d.pixels << " pixels differ (see " << keep << ")";
-            EXPECT_LT(d.meanChannel, 0.5) << name;
-            EXPECT_GE(d.pixels, 0) << name << ": the pictures could not be read";
+            for (auto blending : {FastPathCheck::Blending::Vectors, FastPathCheck::Blending::Sdl}) {
+                const std::string kind = blending == FastPathCheck::Blending::Vectors ? "vectors" : "sdl";
+                FastPathCheck check(blending);
+                ASSERT_TRUE(check.ready()) << name;
+                PictureDifference d = check.compare(keep + name + "-" + kind);
+                EXPECT_LE(d.maxChannel, 4) << name << " (" << kind << "): " << d.pixels << " pixels differ (see " << keep << ")";
+                EXPECT_LT(d.meanChannel, 0.1) << name << " (" << kind << ")";
+                EXPECT_GE(d.pixels, 0) << name << ": the pictures could not be read";
+            }
             ++states;
         });
     }

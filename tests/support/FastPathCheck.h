@@ -22,12 +22,17 @@ struct PictureDifference {
 
 class FastPathCheck {
 public:
-    FastPathCheck() {
+    // The fast renderer blends with our own vector code, or with SDL's blitters only.
+    enum class Blending { Vectors, Sdl };
+    explicit FastPathCheck(Blending blending = Blending::Vectors) {
         engine::Size s = engine::Director::getInstance()->getWinSize();
         std::string error;
         fast_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
         plain_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
-        if (fast_) fast_->setFastPaths(true);
+        if (fast_) {
+            fast_->setFastPaths(true);
+            fast_->setVectorBlending(blending == Blending::Vectors);
+        }
         if (plain_) plain_->setFastPaths(false);
     }
     bool ready() const { return fast_ && plain_; }

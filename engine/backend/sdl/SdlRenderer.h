@@ -59,6 +59,12 @@ public:
     // BEEFBOWL_RENDER_FAST_PATHS=0 is in the environment.
     void setFastPaths(bool on);
     bool getFastPaths() const { return fastPaths_; }
+    // With the fast paths in the software renderer, pictures blitted 1:1 and translucent
+    // rectangles blended by our own vector code (PixelBlend.h) instead of SDL's blitters, to the
+    // same pixels. On unless BEEFBOWL_RENDER_FAST_PATHS is 0 (no fast paths) or 1 (SDL's
+    // blitters only).
+    void setVectorBlending(bool on);
+    bool getVectorBlending() const { return vectorBlending_; }
     // Draws of the last frame left out because later ones painted over them.
     size_t getHiddenCount() const { return hiddenCount_; }
     // Bytes of the scaled copies held now.
@@ -145,12 +151,19 @@ private:
     void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     bool drawQuadFast(SDL_Texture* texture, const TexturedQuad& quad, const SDL_Vertex* corners, BlendMode& blend);
     void copy(SDL_Texture* texture, const void* source, const void* destination, const Color4B& color, BlendMode blend);
+    bool vectorsDraw() const { return fastPaths_ && vectorBlending_ && software_; }
+    // The pixels SDL's software renderer draws into; null when our blending cannot reach them.
+    SDL_Surface* drawnSurface() const;
+    // The picture blitted 1:1 as SDL would blit it; false leaves it to SDL.
+    bool blendWithVectors(SDL_Texture* texture, const SDL_Rect* source, const void* destination, const Color4B& color);
+    bool fillWithVectors(const SDL_Rect& rect, const Color4B& color);
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // offscreen only
+    SDL_Window* window_ = nullptr;   // a window's renderer only
     bool software_ = false;
     Size design_{640, 1136};
     float scale_ = 1;
@@ -164,6 +177,7 @@ private:
     size_t hiddenCount_ = 0;
     std::vector<SDL_Vertex> scratch_;
     bool fastPaths_ = true;
+    bool vectorBlending_ = true;
     std::unique_ptr<ScaledCopies> scaled_;
     std::unordered_map<const Texture*, Held> held_;
     PixelRelease pixelRelease_ = PixelRelease::WhenIdle;
