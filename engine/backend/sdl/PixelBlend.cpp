@@ -82,55 +82,86 @@ HWY_INLINE hn::Vec<D16> Load(const uint8_t* p) { return hn::PromoteTo(D16(), hn:
 HWY_INLINE void Store(hn::Vec<D16> v, uint8_t* p) { hn::StoreU(hn::DemoteTo(D8(), hn::BitCast(DI16(), v)), D8(), p); }
 
 HWY_INLINE size_t PixelsPerVector() { return hn::Lanes(D16()) / 4; }
-#else
-HWY_INLINE size_t PixelsPerVector() { return 0; }
+
+// The two blends of widened pixels (four lanes each).
+struct Untinted {
+    hn::Vec<D16> operator()(hn::Vec<D16> src, hn::Vec<D16> dst) const {
+        const D16 d;
+        const auto v255 = hn::Set(d, 255);
+        const auto a = AlphaOfEach(src);
+        const auto blended = hn::Add(hn::ShiftRight<8>(hn::Mul(src, a)), hn::ShiftRight<8>(hn::Mul(dst, hn::Sub(v255, a))));
+        return hn::IfThenElse(hn::Eq(a, v255), src, hn::IfThenElse(hn::Eq(a, hn::Zero(d)), dst, blended));
+    }
+};
+
+struct Tinted {
+    hn::Vec<D16> tint, opaqueLane;
+    hn::Vec<D16> operator()(hn::Vec<D16> src, hn::Vec<D16> dst) const {
+        const auto tinted = Div255(hn::Mul(src, tint));
+        const auto a = AlphaOfEach(tinted);
+        const auto premultiplied = Div255(hn::Mul(tinted, hn::Or(a, opaqueLane)));
+        return hn::Add(premultiplied, Div255(hn::Mul(hn::Sub(hn::Set(D16(), 255), a), dst)));
+    }
+};
+
+// One row: a whole vector of bytes at a time (runs of clear pixels left alone, opaque ones
+// copied when untinted), then half a vector, then pixel by pixel.
+template <class Blend, class OnePixel>
+HWY_INLINE void BlendRow(const uint8_t* s, uint8_t* t, size_t width, bool untinted, const Blend& blend,
+                         const OnePixel& onePixel) {
+    const hn::ScalableTag<uint8_t> d8;
+    const hn::Half<decltype(d8)> half;
+    const hn::Repartition<uint32_t, decltype(d8)> d32;
+    const DI16 di16;
+    const D16 d16;
+    const size_t wide = hn::Lanes(d8) / 4, narrow = hn::Lanes(d16) / 4;
+    size_t x = 0;
+    for (; x + wide <= width; x += wide) {
+        const auto src = hn::LoadU(d8, s + 4 * x);
+        const auto alpha = hn::ShiftRight<24>(hn::BitCast(d32, src));
+        if (hn::AllTrue(d32, hn::Eq(alpha, hn::Zero(d32)))) continue;
+        if (untinted && hn::AllTrue(d32, hn::Eq(alpha, hn::Set(d32, 255)))) {
+            hn::StoreU(src, d8, t + 4 * x);
+            continue;
+        }
+        const auto dst = hn::LoadU(d8, t + 4 * x);
+        const auto lo = blend(hn::PromoteTo(d16, hn::LowerHalf(half, src)), hn::PromoteTo(d16, hn::LowerHalf(half, dst)));
+        const auto hi = blend(hn::PromoteTo(d16, hn::UpperHalf(half, src)), hn::PromoteTo(d16, hn::UpperHalf(half, dst)));
+        hn::StoreU(hn::Combine(d8, hn::DemoteTo(half, hn::BitCast(di16, hi)), hn::DemoteTo(half, hn::BitCast(di16, lo))), d8,
+                   t + 4 * x);
+    }
+    for (; x + narrow <= width; x += narrow) Store(blend(Load(s + 4 * x), Load(t + 4 * x)), t + 4 * x);
+    for (; x < width; ++x) onePixel(s + 4 * x, t + 4 * x);
+}
 #endif
 
 void BlendPictureRows(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, int width, int height,
                       Tint tint) {
-    [[maybe_unused]] const size_t step = PixelsPerVector();
     const bool untinted = tint.untinted();
 #ifdef BEEFBOWL_PIXELBLEND_VECTORS
     const D16 d;
-    const auto v255 = hn::Set(d, 255);
     alignas(16) static constexpr uint16_t kOpaqueLane[8] = {0, 0, 0, 255, 0, 0, 0, 255};
     alignas(16) uint16_t tintLanes[8];
     for (int i = 0; i < 8; ++i) tintLanes[i] = tint.byte[i % 4];
-    const auto vTint = hn::LoadDup128(d, tintLanes);
-    const auto opaqueLane = hn::LoadDup128(d, kOpaqueLane);
+    const Tinted tinted{hn::LoadDup128(d, tintLanes), hn::LoadDup128(d, kOpaqueLane)};
+    const auto tintedPixel = [&](const uint8_t* sp, uint8_t* tp) { detail::blendTinted(sp, tp, tint.byte); };
 #endif
     for (int y = 0; y < height; ++y) {
         const uint8_t* s = picture + y * picturePitch;
         uint8_t* t = target.row0 + y * target.pitch;
-        size_t x = 0;
 #ifdef BEEFBOWL_PIXELBLEND_VECTORS
-        if (step) {
-            for (; x + step <= size_t(width); x += step) {
-                const auto src = Load(s + 4 * x), dst = Load(t + 4 * x);
-                if (untinted) {
-                    const auto a = AlphaOfEach(src);
-                    const auto blended =
-                        hn::Add(hn::ShiftRight<8>(hn::Mul(src, a)), hn::ShiftRight<8>(hn::Mul(dst, hn::Sub(v255, a))));
-                    const auto kept = hn::IfThenElse(hn::Eq(a, hn::Zero(d)), dst, blended);
-                    Store(hn::IfThenElse(hn::Eq(a, v255), src, kept), t + 4 * x);
-                } else {
-                    const auto tinted = Div255(hn::Mul(src, vTint));
-                    const auto a = AlphaOfEach(tinted);
-                    const auto premultiplied = Div255(hn::Mul(tinted, hn::Or(a, opaqueLane)));
-                    Store(hn::Add(premultiplied, Div255(hn::Mul(hn::Sub(v255, a), dst))), t + 4 * x);
-                }
-            }
-        }
-#endif
-        for (; x < size_t(width); ++x) {
+        if (untinted) BlendRow(s, t, size_t(width), true, Untinted{}, detail::blendUntinted);
+        else BlendRow(s, t, size_t(width), false, tinted, tintedPixel);
+#else
+        for (int x = 0; x < width; ++x) {
             if (untinted) detail::blendUntinted(s + 4 * x, t + 4 * x);
             else detail::blendTinted(s + 4 * x, t + 4 * x, tint.byte);
         }
+#endif
     }
 }
 
 void BlendFillRows(Pixels target, int width, int height, const uint8_t* colour) {
-    [[maybe_unused]] const size_t step = PixelsPerVector();
     const uint32_t alpha = colour[3], inverse = 255 - alpha;
     uint8_t premultiplied[4];
     for (int c = 0; c < 3; ++c) premultiplied[c] = uint8_t(detail::div255(uint32_t(colour[c]) * alpha));
@@ -146,9 +177,8 @@ void BlendFillRows(Pixels target, int width, int height, const uint8_t* colour) 
         uint8_t* t = target.row0 + y * target.pitch;
         size_t x = 0;
 #ifdef BEEFBOWL_PIXELBLEND_VECTORS
-        if (step)
-            for (; x + step <= size_t(width); x += step)
-                Store(hn::Add(Div255(hn::Mul(Load(t + 4 * x), keep)), add), t + 4 * x);
+        for (const size_t step = PixelsPerVector(); x + step <= size_t(width); x += step)
+            Store(hn::Add(Div255(hn::Mul(Load(t + 4 * x), keep)), add), t + 4 * x);
 #endif
         for (; x < size_t(width); ++x) detail::blendColour(t + 4 * x, premultiplied, inverse);
     }

@@ -31,8 +31,8 @@ size_t SdlRenderer::getScaledCopyBytes() const { return scaled_->bytes(); }
 
 void SdlRenderer::copy(SDL_Texture* t, const void* source, const void* destination, const Color4B& color,
                        BlendMode blend) {
-    if (blend == BlendMode::Alpha && vectorsDraw() &&
-        blendWithVectors(t, static_cast<const SDL_Rect*>(source), destination, color))
+    if (blend != BlendMode::Additive && vectorsDraw() &&
+        blendWithVectors(t, static_cast<const SDL_Rect*>(source), destination, color, blend))
         return;
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, color.a);

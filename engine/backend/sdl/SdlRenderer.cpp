@@ -165,13 +165,22 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     drawCount_ = 0;
     scaled_->beginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    clearPending_ = clear;
+    if (!defers()) clearNow();
     clips_.clear();
     // The design area is the outermost clip: the bars stay clear.
     clips_.push_back({int(std::lround(origin_.x)), int(std::lround(origin_.y)),
                       int(std::lround(design_.width * scale_)), int(std::lround(design_.height * scale_))});
     applyClip();
+}
+
+void SdlRenderer::clearNow() {
+    if (!clearPending_) return;
+    const Color4B c = *clearPending_;
+    clearPending_.reset();
+    if (vectorsDraw() && clearWithVectors(c)) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
@@ -319,7 +328,7 @@ void SdlRenderer::drawSolidRectNow(const AffineTransform& m, const Size& size, c
         v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    const bool vectors = vectorsDraw() && color.a != 255;
+    const bool vectors = vectorsDraw();
     if (!bands && vectors && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         // SDL fills an upright rectangle from its first corner, its size truncated.
         const SDL_FPoint a = v[0].position, b = v[2].position;

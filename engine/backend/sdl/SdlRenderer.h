@@ -3,6 +3,7 @@
 // into an offscreen surface through the software renderer, which needs no display.
 // Axis-aligned quads stay axis-aligned so the software renderer can blit them.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -154,9 +155,14 @@ private:
     bool vectorsDraw() const { return fastPaths_ && vectorBlending_ && software_; }
     // The pixels SDL's software renderer draws into; null when our blending cannot reach them.
     SDL_Surface* drawnSurface() const;
-    // The picture blitted 1:1 as SDL would blit it; false leaves it to SDL.
-    bool blendWithVectors(SDL_Texture* texture, const SDL_Rect* source, const void* destination, const Color4B& color);
+    // The picture blitted 1:1 (blended, or copied untinted) as SDL would blit it; false leaves it
+    // to SDL.
+    bool blendWithVectors(SDL_Texture* texture, const SDL_Rect* source, const void* destination, const Color4B& color,
+                          BlendMode blend);
     bool fillWithVectors(const SDL_Rect& rect, const Color4B& color);
+    bool clearWithVectors(const Color4B& color);
+    // The clear asked for by beginFrame, done now unless it is still to come.
+    void clearNow();
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
@@ -171,6 +177,8 @@ private:
     std::vector<PixelRect> clips_;
     PixelRect clip_;  // the one in force
     bool clippedAway_ = false;
+    // A held frame is cleared when it is drawn, and not at all when an opaque draw covers it.
+    std::optional<Color4B> clearPending_;
     std::vector<Pending> pending_;
     std::vector<Vertex> pendingVertices_;
     size_t drawCount_ = 0;
