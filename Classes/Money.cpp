@@ -110,15 +110,16 @@ Divisor divisorFor(Money power) {
     return {std::move(power), std::move(inverse), bits};
 }
 
-// 10^(19 * 2^i) for i up to 10, with their reciprocals, worked out on first use: enough for
-// 38,912 digits, far beyond the longest amount a save holds.
+// 10^(19 * 2^i) for i up to 10, with their reciprocals, worked out on the first amount of more
+// than 38 digits (a few milliseconds): enough for 38,912 digits, far beyond the longest amount
+// a save holds. Never destroyed: money is still saved while the program ends.
 const std::vector<Divisor>& commonDivisors() {
-    static const std::vector<Divisor> divisors = [] {
+    static const auto* divisors = new std::vector<Divisor>([] {
         std::vector<Divisor> d{{Money(kWordPower), Money(), 0}};
         while (d.size() <= 10) d.push_back(divisorFor(d.back().power * d.back().power));
         return d;
-    }();
-    return divisors;
+    }());
+    return *divisors;
 }
 
 // Decimal digits only. Boost's own parser multiplies the whole number by 10^19 for every 19
@@ -129,6 +130,8 @@ Money parseDigits(std::string_view digits) {
         std::from_chars(digits.data(), digits.data() + digits.size(), word);
         return Money(word);
     }
+    const size_t low = digits.size() - kWordDigits;
+    if (digits.size() <= 2 * kWordDigits) return parseDigits(digits.substr(0, low)) * kWordPower + parseDigits(digits.substr(low));
     const std::vector<Divisor>& common = commonDivisors();
     size_t level = 0;
     while (level + 1 < common.size() && (kWordDigits << (level + 1)) < digits.size()) ++level;
@@ -144,10 +147,14 @@ Money parseDigits(std::string_view digits) {
 // each power's reciprocal worked out once, costs a few multiplications of each size.
 std::string toText(const Money& value) {
     if (value < 0) return "-" + toText(-value);
+    std::string out;
+    if (value < Money(kWordPower) * kWordPower) {
+        appendDecimal(value, {}, 0, false, out);
+        return out;
+    }
     const std::vector<Divisor>& common = commonDivisors();
     size_t level = 0;
     while (level + 1 < common.size() && common[level + 1].power <= value) ++level;
-    std::string out;
     if (level + 1 < common.size()) {
         out.reserve(kWordDigits << (level + 2));
         appendDecimal(value, common, level, false, out);

@@ -184,8 +184,15 @@ void SdlRenderer::clearNow() {
 }
 
 void SdlRenderer::endFrame() {
-    finishFrame();
-    if (!target_) SDL_RenderPresent(renderer_);
+    if (showsThisFrameAlready()) {
+        pending_.clear();
+        pendingVertices_.clear();
+        clearPending_.reset();
+        ++unchangedFrames_;
+    } else {
+        finishFrame();
+        if (!target_) SDL_RenderPresent(renderer_);
+    }
     releaseIdlePixels(kIdlePixelFrames);
 }
 

@@ -68,6 +68,13 @@ public:
     bool getVectorBlending() const { return vectorBlending_; }
     // Draws of the last frame left out because later ones painted over them.
     size_t getHiddenCount() const { return hiddenCount_; }
+    // A window's: with the frame held (software, fast paths), a frame that asks for just what the
+    // one shown last asked for is neither drawn nor shown again. `redraw` after whatever spoils
+    // what the window shows (exposed, resized).
+    void setSkipsUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    void redraw();
+    // Frames not drawn since the renderer was made, for being the same as the one shown.
+    uint64_t getUnchangedFrames() const { return unchangedFrames_; }
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
 
@@ -163,6 +170,9 @@ private:
     bool clearWithVectors(const Color4B& color);
     // The clear asked for by beginFrame, done now unless it is still to come.
     void clearNow();
+    uint64_t frameSignature() const;
+    // Whether the held frame is the one shown last (remembered as shown otherwise).
+    bool showsThisFrameAlready();
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
@@ -179,6 +189,10 @@ private:
     bool clippedAway_ = false;
     // A held frame is cleared when it is drawn, and not at all when an opaque draw covers it.
     std::optional<Color4B> clearPending_;
+    bool skipUnchanged_ = false;
+    std::optional<uint64_t> shown_;  // the signature of the frame the window shows
+    std::vector<RefPtr<Texture>> shownPictures_;
+    uint64_t unchangedFrames_ = 0;
     std::vector<Pending> pending_;
     std::vector<Vertex> pendingVertices_;
     size_t drawCount_ = 0;
