@@ -1,7 +1,7 @@
 // The blending of PixelBlend.h, compiled once for every instruction set Highway may pick here.
 // Pixels are widened to 16-bit lanes, four lanes a pixel, so one formula serves all four bytes;
-// what a vector cannot hold at the end of a row goes through the same formula one pixel at a
-// time.
+// a vector's worth of clear pixels is left alone, one of opaque ones copied when untinted, and
+// what a vector cannot hold at the end of a row goes through the same formula pixel by pixel.
 #include "PixelBlend.h"
 
 // AVX-512 and SVE would add build time for pictures a few hundred pixels wide.
