@@ -52,7 +52,9 @@ Money reciprocal(const Money& d, unsigned n) {
 
 // A power of ten and what dividing by it takes.
 struct Divisor {
-    Money power;
+    Money power;    // 10^digits
+    Money fives;    // 5^digits: power is fives shifted left by digits
+    size_t digits = 0;
     Money inverse;  // reciprocal(power, bits)
     unsigned bits = 0;
 };
@@ -62,7 +64,7 @@ struct Divisor {
 void divide(const Money& value, const Divisor& d, Money& quotient, Money& remainder) {
     const unsigned dropped = d.bits > 64 ? d.bits - 64 : 0;
     quotient = ((value >> dropped) * d.inverse) >> (2 * d.bits - dropped);
-    remainder = value - quotient * d.power;
+    remainder = value - ((quotient * d.fives) << d.digits);
     // The estimate is a few units short at most.
     for (int step = 0; remainder < 0 || remainder >= d.power; ++step) {
         if (step == 8) {
@@ -104,10 +106,12 @@ void appendDecimal(const Money& value, const std::vector<Divisor>& divisors, siz
     }
 }
 
-Divisor divisorFor(Money power) {
-    const auto bits = unsigned(boost::multiprecision::msb(power)) + 1;
-    Money inverse = reciprocal(power, bits);
-    return {std::move(power), std::move(inverse), bits};
+// The next power: the square of `d`'s.
+Divisor squareOf(const Divisor& d) {
+    Divisor next{d.power * d.power, d.fives * d.fives, d.digits * 2, Money(), 0};
+    next.bits = unsigned(boost::multiprecision::msb(next.power)) + 1;
+    next.inverse = reciprocal(next.power, next.bits);
+    return next;
 }
 
 // 10^(19 * 2^i) for i up to 10, with their reciprocals, worked out on the first amount of more
@@ -115,8 +119,9 @@ Divisor divisorFor(Money power) {
 // a save holds. Never destroyed: money is still saved while the program ends.
 const std::vector<Divisor>& commonDivisors() {
     static const auto* divisors = new std::vector<Divisor>([] {
-        std::vector<Divisor> d{{Money(kWordPower), Money(), 0}};
-        while (d.size() <= 10) d.push_back(divisorFor(d.back().power * d.back().power));
+        // 10^19 is 5^19 times 2^19.
+        std::vector<Divisor> d{{Money(kWordPower), Money(kWordPower >> kWordDigits), kWordDigits, Money(), 0}};
+        while (d.size() <= 10) d.push_back(squareOf(d.back()));
         return d;
     }());
     return *divisors;
@@ -163,7 +168,7 @@ std::string toText(const Money& value) {
     // Longer than any save: more powers, for this value only.
     std::vector<Divisor> divisors = common;
     while (divisors.back().power * divisors.back().power <= value)
-        divisors.push_back(divisorFor(divisors.back().power * divisors.back().power));
+        divisors.push_back(squareOf(divisors.back()));
     out.reserve(kWordDigits << (divisors.size() + 1));
     appendDecimal(value, divisors, divisors.size() - 1, false, out);
     return out;
