@@ -106,27 +106,20 @@ TEST_F(PixelBlendTest, PicturesBlendAsSdlBlendsThem) {
     struct Tinting {
         const char* what;
         SDL_Color tint;
-        int rounding;
     };
-    // SDL picks its 1:1 blitter by the processor; ours follows the one of x86-64.
-#if defined(__x86_64__)
-    const int untintedRounding = 0;
-#else
-    const int untintedRounding = 2;
-#endif
     const Tinting tints[] = {
-        {"untinted", {255, 255, 255, 255}, untintedRounding},
-        {"tinted", {166, 200, 90, 255}, 0},
-        {"faded", {255, 255, 255, 120}, 0},
-        {"tinted and faded", {30, 255, 140, 200}, 0},
-        {"faded away", {255, 255, 255, 0}, 0},
+        {"untinted", {255, 255, 255, 255}},
+        {"tinted", {166, 200, 90, 255}},
+        {"faded", {255, 255, 255, 120}},
+        {"tinted and faded", {30, 255, 140, 200}},
+        {"faded away", {255, 255, 255, 0}},
     };
     for (const Shape& shape : shapes)
         for (const Alphas& a : alphas) {
             SurfacePtr picture = surface(shape.w, shape.h);
             paint(picture.get(), [&](int x, int y, int c) { return c == 3 ? a.alpha(x, y) : uint8_t((x * 53 + y * 17 + c * 97) % 256); });
             for (const Tinting& t : tints)
-                EXPECT_LE(pictureDifference(picture.get(), shape.from, shape.at, t.tint), t.rounding)
+                EXPECT_EQ(pictureDifference(picture.get(), shape.from, shape.at, t.tint), 0)
                     << shape.what << ", " << a.what << ", " << t.what;
         }
 }

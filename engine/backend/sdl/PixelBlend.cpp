@@ -27,10 +27,22 @@ namespace engine::pixelblend::detail {
 // x / 255 rounded down, exact for x < 65535.
 constexpr uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// SDL's 1:1 blitter rounds one way in its x86 vector code and another in its plain C, which
+// serves every other processor.
+#if HWY_ARCH_X86
+#define BEEFBOWL_PIXELBLEND_SDL_X86 1
+#endif
+
 inline void blendUntinted(const uint8_t* s, uint8_t* d) {
     const uint32_t a = s[3];
     if (a == 0) return;
-    for (int c = 0; c < 4; ++c) d[c] = a == 255 ? s[c] : uint8_t(((s[c] * a) >> 8) + ((d[c] * (255 - a)) >> 8));
+    for (int c = 0; c < 4; ++c) {
+#ifdef BEEFBOWL_PIXELBLEND_SDL_X86
+        d[c] = a == 255 ? s[c] : uint8_t(((s[c] * a) >> 8) + ((d[c] * (255 - a)) >> 8));
+#else
+        d[c] = a == 255 ? s[c] : uint8_t((s[c] * a + d[c] * (256 - a)) >> 8);
+#endif
+    }
 }
 
 inline void blendTinted(const uint8_t* s, uint8_t* d, const uint8_t* tint) {
@@ -89,8 +101,13 @@ struct Untinted {
         const D16 d;
         const auto v255 = hn::Set(d, 255);
         const auto a = AlphaOfEach(src);
+#ifdef BEEFBOWL_PIXELBLEND_SDL_X86
         const auto blended = hn::Add(hn::ShiftRight<8>(hn::Mul(src, a)), hn::ShiftRight<8>(hn::Mul(dst, hn::Sub(v255, a))));
         return hn::IfThenElse(hn::Eq(a, v255), src, hn::IfThenElse(hn::Eq(a, hn::Zero(d)), dst, blended));
+#else
+        const auto blended = hn::ShiftRight<8>(hn::Add(hn::Mul(src, a), hn::Mul(dst, hn::Sub(hn::Set(d, 256), a))));
+        return hn::IfThenElse(hn::Eq(a, v255), src, blended);
+#endif
     }
 };
 

@@ -23,9 +23,9 @@ struct Tint {
 };
 
 // `width` x `height` pixels of `picture` blended over as many of `target`. Untinted, as SDL's
-// blitter for a 1:1 blit of straight alpha (s * a / 256 + d * (255 - a) / 256, each rounded
-// down; alpha 0 and 255 keep and copy); tinted or faded, as its general blitter (premultiplied,
-// every product divided by 255).
+// blitter for a 1:1 blit of straight alpha (on x86 s * a / 256 + d * (255 - a) / 256, each
+// rounded down, elsewhere (s * a + d * (256 - a)) / 256; alpha 0 and 255 keep and copy); tinted
+// or faded, as its general blitter (premultiplied, every product divided by 255).
 void blendPicture(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, int width, int height, Tint tint);
 
 // A rectangle of one colour (straight alpha, below 255) blended over the target, as SDL fills it.
