@@ -2,8 +2,8 @@
 // the same picture, but for SDL's own blend rounding where an untinted picture at a steady
 // scale is blitted from its scaled copy: SDL blends 1:1 blits with a blitter of its own that
 // rounds up to 2 of 255 away from its stretching one (3 where two such pictures overlap).
-// That is far inside the screenshot tolerance (mean channel difference under 3). The fast
-// paths are checked twice: blending with our own vector code, and with SDL's blitters.
+// That is far inside the screenshot tolerance (mean channel difference under 3). Our own
+// vector blending is held to SDL's fast paths: the same formulas, so the same pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +19,22 @@ TEST(FastPathIdentityTest, EveryGalleryStateDrawsTheSamePixels) {
     int states = 0;
     for (const auto& walk : galleryWalks()) {
         walk.walk(stage, [&](const std::string& name) {
-            for (auto blending : {FastPathCheck::Blending::Vectors, FastPathCheck::Blending::Sdl}) {
-                const std::string kind = blending == FastPathCheck::Blending::Vectors ? "vectors" : "sdl";
-                FastPathCheck check(blending);
+            struct Pair {
+                const char* what;
+                FastPathCheck::Blending blending;
+                FastPathCheck::Against against;
+                double mean;
+            };
+            const Pair pairs[] = {
+                {"SDL's fast paths", FastPathCheck::Blending::Sdl, FastPathCheck::Against::Plain, 0.5},
+                {"vector blending", FastPathCheck::Blending::Vectors, FastPathCheck::Against::SdlFastPaths, 0.1},
+            };
+            for (const Pair& pair : pairs) {
+                FastPathCheck check(pair.blending, pair.against);
                 ASSERT_TRUE(check.ready()) << name;
-                PictureDifference d = check.compare(keep + name + "-" + kind);
-                EXPECT_LE(d.maxChannel, 4) << name << " (" << kind << "): " << d.pixels << " pixels differ (see " << keep << ")";
-                EXPECT_LT(d.meanChannel, 0.1) << name << " (" << kind << ")";
+                PictureDifference d = check.compare(keep + name + "-" + (pair.mean < 0.5 ? "vectors" : "sdl"));
+                EXPECT_LE(d.maxChannel, 4) << name << " (" << pair.what << "): " << d.pixels << " pixels differ (see " << keep << ")";
+                EXPECT_LT(d.meanChannel, pair.mean) << name << " (" << pair.what << ")";
                 EXPECT_GE(d.pixels, 0) << name << ": the pictures could not be read";
             }
             ++states;

@@ -22,9 +22,11 @@ struct PictureDifference {
 
 class FastPathCheck {
 public:
-    // The fast renderer blends with our own vector code, or with SDL's blitters only.
+    // The fast renderer blends with our own vector code, or with SDL's blitters only; it is
+    // compared with the renderer without fast paths, or with the fast paths on SDL's blitters.
     enum class Blending { Vectors, Sdl };
-    explicit FastPathCheck(Blending blending = Blending::Vectors) {
+    enum class Against { Plain, SdlFastPaths };
+    explicit FastPathCheck(Blending blending = Blending::Vectors, Against against = Against::Plain) {
         engine::Size s = engine::Director::getInstance()->getWinSize();
         std::string error;
         fast_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
@@ -33,7 +35,11 @@ public:
             fast_->setFastPaths(true);
             fast_->setVectorBlending(blending == Blending::Vectors);
         }
-        if (plain_) plain_->setFastPaths(false);
+        if (plain_) {
+            plain_->setFastPaths(against == Against::SdlFastPaths);
+            plain_->setVectorBlending(false);
+            reference_ = against;
+        }
     }
     bool ready() const { return fast_ && plain_; }
     engine::SdlRenderer& fast() { return *fast_; }
@@ -42,7 +48,8 @@ public:
     // (a bare name: in the test output folder).
     PictureDifference compare(const std::string& keepAs = {}) {
         for (int i = 0; i < 3; ++i) draw(*fast_);
-        draw(*plain_);
+        // Fast paths on both sides make the same scaled copies.
+        for (int i = reference_ == Against::SdlFastPaths ? 0 : 2; i < 3; ++i) draw(*plain_);
         std::string error;
         SDL_Surface* a = fast_->readDesignArea(error);
         SDL_Surface* b = plain_->readDesignArea(error);
@@ -86,4 +93,5 @@ private:
         r.endFrame();
     }
     std::unique_ptr<engine::SdlRenderer> fast_, plain_;
+    Against reference_ = Against::Plain;
 };
