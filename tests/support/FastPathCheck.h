@@ -86,6 +86,23 @@ public:
         return d;
     }
 
+    // How far what `other` holds now is from this check's plain renderer drawing the scene: the
+    // largest channel difference, -1 when the pictures cannot be read.
+    int compareWith(engine::SdlRenderer& other) {
+        draw(*plain_);
+        std::string error;
+        SDL_Surface* a = other.readDesignArea(error);
+        SDL_Surface* b = plain_->readDesignArea(error);
+        int most = a && b && a->w == b->w && a->h == b->h ? 0 : -1;
+        for (int y = 0; most >= 0 && y < a->h; ++y)
+            for (int x = 0; x < a->w * 4; ++x)
+                most = std::max(most, std::abs(static_cast<const uint8_t*>(a->pixels)[size_t(y) * a->pitch + x] -
+                                               static_cast<const uint8_t*>(b->pixels)[size_t(y) * b->pitch + x]));
+        if (a) SDL_FreeSurface(a);
+        if (b) SDL_FreeSurface(b);
+        return most;
+    }
+
 private:
     static void draw(engine::SdlRenderer& r) {
         r.beginFrame();
