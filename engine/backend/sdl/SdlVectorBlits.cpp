@@ -1,7 +1,7 @@
 // The software renderer's blits and fills done by our own blending (PixelBlend.h), and its
-// opaque copies and fills by plain stores, straight into the pixels SDL draws into: the same rectangles SDL would work out for the same calls,
-// clipped as it clips them. SDL's queued drawing is flushed first, so everything lands in the
-// order it was asked for.
+// opaque copies and fills by plain stores, straight into the pixels SDL draws into: the same
+// rectangles SDL would work out for the same calls, clipped as it clips them. SDL's queued
+// drawing is flushed first, so everything lands in the order it was asked for.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,10 +13,11 @@
 namespace engine {
 
 namespace {
-// Our blending needs four bytes a pixel with the colours where the pictures (ARGB8888) have them.
+// Our blending needs four bytes a pixel with the colours where the pictures (ARGB8888) have
+// them: in memory blue, green, red, alpha.
 bool sameLayoutAsPictures(const SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
-    return f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000 && f->Gmask == 0x0000ff00 && f->Bmask == 0x000000ff &&
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN && f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000 && f->Gmask == 0x0000ff00 && f->Bmask == 0x000000ff &&
            (f->Amask == 0xff000000 || f->Amask == 0) && !SDL_MUSTLOCK(s);
 }
 
@@ -28,18 +29,17 @@ pixelblend::Pixels at(SDL_Surface* s, int x, int y) {
 void fillPixels(pixelblend::Pixels into, int width, int height, uint32_t pixel) {
     for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<uint32_t*>(into.row0 + ptrdiff_t(y) * into.pitch), width, pixel);
 }
+// Where the draw lands inside the clip and the surface; empty for nothing.
+SDL_Rect visiblePart(const SDL_Rect& r, const SDL_Rect& clip, const SDL_Surface* s) {
+    SDL_Rect bounds{0, 0, s->w, s->h}, inClip, visible{0, 0, 0, 0};
+    if (SDL_IntersectRect(&clip, &bounds, &inClip)) SDL_IntersectRect(&r, &inClip, &visible);
+    return visible;
+}
 }  // namespace
 
 SDL_Surface* SdlRenderer::drawnSurface() const {
     SDL_Surface* s = target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
     return s && s->pixels && sameLayoutAsPictures(s) ? s : nullptr;
-}
-
-// Where the draw lands inside the clip and the surface; empty for nothing.
-static SDL_Rect visiblePart(const SDL_Rect& r, const SDL_Rect& clip, const SDL_Surface* s) {
-    SDL_Rect bounds{0, 0, s->w, s->h}, inClip, visible{0, 0, 0, 0};
-    if (SDL_IntersectRect(&clip, &bounds, &inClip)) SDL_IntersectRect(&r, &inClip, &visible);
-    return visible;
 }
 
 bool SdlRenderer::blendWithVectors(SDL_Texture* t, const SDL_Rect* source, const void* destination,
@@ -63,7 +63,6 @@ bool SdlRenderer::blendWithVectors(SDL_Texture* t, const SDL_Rect* source, const
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
     const auto* picture = static_cast<const uint8_t*>(pixels) + ptrdiff_t(from.y + visible.y - to.y) * pitch +
                           ptrdiff_t(from.x + visible.x - to.x) * 4;
-    // ARGB8888 lies in memory as blue, green, red, alpha.
     const pixelblend::Pixels into = at(surface, visible.x, visible.y);
     if (copies) {
         // SDL copies with non-temporal stores, which leave the target out of the cache for
@@ -71,7 +70,7 @@ bool SdlRenderer::blendWithVectors(SDL_Texture* t, const SDL_Rect* source, const
         for (int y = 0; y < visible.h; ++y)
             std::memcpy(into.row0 + ptrdiff_t(y) * into.pitch, picture + ptrdiff_t(y) * pitch, size_t(visible.w) * 4);
     } else {
-        const pixelblend::Tint tint{{color.b, color.g, color.r, color.a}};
+        const pixelblend::Tint tint{{color.b, color.g, color.r, color.a}};  // in the pixels' byte order
         pixelblend::blendPicture(picture, pitch, into, visible.w, visible.h, tint);
     }
     SDL_UnlockTexture(t);
