@@ -66,6 +66,9 @@ bool WindowHost::open() {
     std::string error;
     renderer_ = engine::SdlRenderer::createForWindow(window_, windowDrawing(window_), error);
     if (!renderer_) return cannotStart(error);
+    // A shop at rest asks for the same frame again and again: the window keeps showing it.
+    renderer_->setSkipsUnchangedFrames(true);
+    readDisplayRate();
     // The sound device opens once the first frame is shown (openSound); until then the game
     // talks to a stand-in that remembers what it asked for.
     auto standIn = std::make_unique<engine::RecordingAudio>();
@@ -238,6 +241,11 @@ void WindowHost::handleEvents() {
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     quit_ = true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) readDisplayRate();
+                // What the window showed may be gone: the next frame is drawn whatever it is.
+                if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_ENTER &&
+                    e.window.event != SDL_WINDOWEVENT_LEAVE)
+                    renderer_->redraw();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !inBackground()) {
@@ -279,6 +287,18 @@ void WindowHost::saveScreenshot() {
     // The player asked for it: said on standard output, not in the log.
     if (renderer_->savePng(path, error)) std::printf("screenshot saved: %s\n", path.c_str());
     else engine::logWarning("screenshot failed: %s", error.c_str());
+}
+
+bool WindowHost::seen() const { return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)); }
+
+void WindowHost::readDisplayRate() {
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
+    displayInterval_ = known ? 1.0 / mode.refresh_rate : 0;
+}
+
+double WindowHost::frameInterval() const {
+    return std::max(engine::Director::getInstance()->getAnimationInterval(), displayInterval_);
 }
 
 void WindowHost::drawFrame() {
@@ -338,14 +358,17 @@ int WindowHost::run() {
         if (recordingClock_) stepFrame(*recordingClock_, wall_.frameDelta());
         else stepFrame(float(director->getClock().frameDelta()));
         if (director->isEnded()) break;
-        drawFrame();
-        if (director->getTotalFrames() == 1) {
-            engine::log("first frame shown");
-            openSound();
+        if (seen()) {
+            drawFrame();
+            if (!firstFrameShown_) {
+                firstFrameShown_ = true;
+                engine::log("first frame shown");
+                openSound();
+            }
         }
         // Without vsync, wait out the rest of the frame.
         double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
-        double left = director->getAnimationInterval() - spent;
+        double left = frameInterval() - spent;
         if (left > 0.001) SDL_Delay(Uint32(left * 1000));
     }
     finishRecording();

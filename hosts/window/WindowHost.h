@@ -55,11 +55,18 @@ private:
     void saveScreenshot();
     void updateViewport();
     void openSound();
+    // Frames are drawn only while the window can be seen, and no more often than its display
+    // shows them; the game steps all the same.
+    bool seen() const;
+    double frameInterval() const;
+    void readDisplayRate();
 
     Options options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     bool quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
+    double displayInterval_ = 0;  // 0: the display did not say
+    bool firstFrameShown_ = false;
     // The windowed place and size, kept while fullscreen for the next run.
     std::optional<WindowGeometry> windowed_;
     // Fullscreen made by the window itself, where no window manager would make it.
