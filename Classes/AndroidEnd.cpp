@@ -2,6 +2,7 @@
 
 #include "GameFont.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -50,7 +51,7 @@ bool AndroidEnd::init() {
     panel->setPosition(cx, cy);
     addChild(panel.get());
 
-    if (auto question = engine::Label::createWithTTF("要结束游戏吗？", kFont, 32)) {
+    if (auto question = engine::Label::createWithTTF(tr(texts::kQuitQuestion), kFont, 32)) {
         question->setTextColor(engine::Color4B(255, 255, 255, 255));
         question->setPosition(cx, cy + 265);
         addChild(question.get());
@@ -70,14 +71,14 @@ bool AndroidEnd::init() {
     addButton(noAt, [this](engine::Ref*) { onNo(); });
 
     // Captions after the buttons so they lie on top.
-    auto addCaption = [this](const char* text, engine::Vec2 at) {
+    auto addCaption = [this](const std::string& text, engine::Vec2 at) {
         if (auto caption = engine::Label::createWithTTF(text, kFont, 30)) {
             caption->setPosition(at);
             addChild(caption.get());
         }
     };
-    addCaption("是", yesAt);
-    addCaption("否", noAt);
+    addCaption(tr(texts::kYes), yesAt);
+    addCaption(tr(texts::kNo), noAt);
     return true;
 }
 

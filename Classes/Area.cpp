@@ -1,4 +1,5 @@
 // The drawer itself: the scroll list of dish rows, their shutters and labels, the open/close
+#include "Texts.h"
 #include "Utils.h"
 // toggle, and the tap rule of the row buttons. The dish window is in AreaWindow.cpp.
 #include "Area.h"
@@ -206,7 +207,7 @@ void Area::showUnitPrice(int i) {
     auto* list = getList();
     if (!list) return;
     list->removeChildByTag(kTagRowPrice + i);
-    auto label = makeLabel("顾客单价 / " + money::toText(data_->getUnitPrice(i)) + "日元", 20);
+    auto label = makeLabel(tr(texts::kUnitPrice, {money::toText(data_->getUnitPrice(i))}), 20);
     label->enableOutline(engine::Color4B(engine::Color3B::gray()), 1);
     label->setAnchorPoint({0, 0});
     label->setPosition(visibleSize_.width / 2 - 290, rowTop(i) - 32);

@@ -9,6 +9,7 @@
 #include "LabelFit.h"
 #include "Modal.h"
 #include "Money.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -104,24 +105,24 @@ void Area::showAreaWindow(int i) {
     const std::string cost = data_->getFormatAddAreaCoinNum(i);
     if (count < 1) {
         addText(windowNode, makeLabel("??????", 30), {cx, cy + 100}, {0.5f, 0.5f});
-        addText(windowNode, costLabel("费用：" + cost + "日元"), {cx - 200, cy + 40}, {0, 1}, kTagCostLabel);
+        addText(windowNode, costLabel(tr(texts::kDevelopCost, {cost})), {cx - 200, cy + 40}, {0, 1}, kTagCostLabel);
         addText(windowNode, makeLabel(data_->getAreaUndevelopedDetail(i), 30, 400), {cx - 200, cy - 40}, {0, 1});
         showOpenBtn(windowNode, i);
-        addText(windowNode, makeLabel("出售", 26), {cx, cy - 180}, {0.5f, 1});
+        addText(windowNode, makeLabel(tr(texts::kSell), 26), {cx, cy - 180}, {0.5f, 1});
     } else {
         addText(windowNode, makeLabel(data_->getAreaName(i), 30), {cx, cy + 100}, {0.5f, 0.5f});
-        addText(windowNode, costLabel("金额:" + cost + "日元"), {cx - 200, cy + 10}, {0, 0}, kTagCostLabel);
-        addText(windowNode, makeLabel("做出的个数：" + std::to_string(count), 30), {cx - 200, cy}, {0, 1});
+        addText(windowNode, costLabel(tr(texts::kMakeCost, {cost})), {cx - 200, cy + 10}, {0, 0}, kTagCostLabel);
+        addText(windowNode, makeLabel(tr(texts::kMadeCount, {std::to_string(count)}), 30), {cx - 200, cy}, {0, 1});
         addText(windowNode, makeLabel(data_->getAreaDetail(i), 24, 400), {cx - 200, cy - 40}, {0, 1});
         showMakeBtn(windowNode, i);
         showMake10Btn(windowNode, i);
         if (count > kMaxCount - 1) {
-            auto limit = makeLabel("※制作的个数到达了极限", 26);
+            auto limit = makeLabel(tr(texts::kMadeLimit), 26);
             limit->setTextColor(engine::Color4B(engine::Color3B::red()));
             addText(windowNode, limit, {cx, cy - 145}, {0.5f, 0.5f});
         }
-        addText(windowNode, makeLabel("制作", 26), {cx - 70, cy - 180}, {1, 1});
-        addText(windowNode, makeLabel("+10个制作", 26), {cx + 40, cy - 180}, {0, 1});
+        addText(windowNode, makeLabel(tr(texts::kMake), 26), {cx - 70, cy - 180}, {1, 1});
+        addText(windowNode, makeLabel(tr(texts::kMakeTen), 26), {cx + 40, cy - 180}, {0, 1});
     }
     floor->addChild(window.get(), kTagWindow, kTagWindow);
 }

@@ -1,4 +1,5 @@
 #include "Customer.h"
+#include "Texts.h"
 #include "Utils.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ bool Customer::init() {
 }
 
 void Customer::showTitle(engine::Node* list) {
-    addSectionTitle(list, "顾客一览", list->getContentSize().height - 80);
+    addSectionTitle(list, tr(texts::kCustomerList), list->getContentSize().height - 80);
 }
 
 void Customer::showAchievement(engine::Node* list) {
@@ -143,8 +144,8 @@ void Customer::showLockWindow() {
     if (!window) return;
     const float cx = centreX();
     const float cy = centreY();
-    addWindowLabel(window, "还没有遇见过", 60, {cx - 180, cy + 50}, 0);
-    addWindowLabel(window, "再稍微增加可以点的菜品或许就会到店里来了！", 30, {cx - 180, cy - 20}, 300);
+    addWindowLabel(window, tr(texts::kNotMetYet), 60, {cx - 180, cy + 50}, 0);
+    addWindowLabel(window, tr(texts::kNotMetHint), 30, {cx - 180, cy - 20}, 300);
 }
 
 void Customer::showCustomerWindow(int index) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "SaveFields.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "Utils.h"
 #include "engine/Director.h"
@@ -19,31 +20,31 @@ using engine::ValueVector;
 std::unique_ptr<DataManager> DataManager::instance_;
 
 const std::vector<StoryFile> DataManager::STORY_FILE_NAME = {
-    {"_menu_tutorial00.plist", "打工第一天 前篇"},
-    {"_menu_tutorial01.plist", "打工第一天 后篇"},
-    {"_menu_00.plist", "开发圆葱牛肉饭"},
-    {"_menu_01.plist", "开发芝士牛肉饭"},
-    {"_menu_02.plist", "开发猪肉饭"},
-    {"_menu_03.plist", "开发套餐菜单"},
-    {"_menu_04.plist", "开发咖喱饭"},
-    {"_menu_05.plist", "开发生蛋盖饭"},
-    {"_menu_06.plist", "开发烤鲑鱼"},
-    {"_menu_07.plist", "开发牛肉寿喜锅套餐"},
-    {"_menu_08.plist", "开发铁板汉堡包肉套餐"},
-    {"_event_00.plist", "投诉-工地大叔"},
-    {"_event_01.plist", "投诉-工地老哥"},
-    {"_event_02.plist", "投诉-优雅社会人"},
-    {"_event_03.plist", "投诉-严肃认真社会人"},
-    {"_event_04.plist", "投诉-超浓妆女白领"},
-    {"_event_05.plist", "投诉-花心小哥"},
-    {"_event_06.plist", "投诉-高中男生"},
-    {"_event_07.plist", "投诉-高中生辣妹"},
-    {"_event_08.plist", "投诉-大叔"},
-    {"_event_09.plist", "投诉-大婶"},
-    {"_event_10.plist", "投诉-老爷爷"},
-    {"_event_11.plist", "投诉-老奶奶"},
-    {"_robber.plist", "强盗"},
-    {"_strike.plist", "罢工"},
+    {"_menu_tutorial00.plist", texts::kStoryTitles[0].zh},
+    {"_menu_tutorial01.plist", texts::kStoryTitles[1].zh},
+    {"_menu_00.plist", texts::kStoryTitles[2].zh},
+    {"_menu_01.plist", texts::kStoryTitles[3].zh},
+    {"_menu_02.plist", texts::kStoryTitles[4].zh},
+    {"_menu_03.plist", texts::kStoryTitles[5].zh},
+    {"_menu_04.plist", texts::kStoryTitles[6].zh},
+    {"_menu_05.plist", texts::kStoryTitles[7].zh},
+    {"_menu_06.plist", texts::kStoryTitles[8].zh},
+    {"_menu_07.plist", texts::kStoryTitles[9].zh},
+    {"_menu_08.plist", texts::kStoryTitles[10].zh},
+    {"_event_00.plist", texts::kStoryTitles[11].zh},
+    {"_event_01.plist", texts::kStoryTitles[12].zh},
+    {"_event_02.plist", texts::kStoryTitles[13].zh},
+    {"_event_03.plist", texts::kStoryTitles[14].zh},
+    {"_event_04.plist", texts::kStoryTitles[15].zh},
+    {"_event_05.plist", texts::kStoryTitles[16].zh},
+    {"_event_06.plist", texts::kStoryTitles[17].zh},
+    {"_event_07.plist", texts::kStoryTitles[18].zh},
+    {"_event_08.plist", texts::kStoryTitles[19].zh},
+    {"_event_09.plist", texts::kStoryTitles[20].zh},
+    {"_event_10.plist", texts::kStoryTitles[21].zh},
+    {"_event_11.plist", texts::kStoryTitles[22].zh},
+    {"_robber.plist", texts::kStoryTitles[23].zh},
+    {"_strike.plist", texts::kStoryTitles[24].zh},
 };
 
 namespace {
@@ -100,9 +101,22 @@ void DataManager::save() {
     if (!getTutorialEndFlg()) return;
     engine::log("datamanager save!!!!!!!!!!!!!!!!!!");
 
-    const ValueMap dict = SaveFields::write(saveFields(), *this);
-    auto& files = engine::Director::getInstance()->getFileUtils();
     const std::string path = savePath();
+    // A folder that is no longer the game's (moved or deleted while it ran): what stands at
+    // its path now is left alone.
+    saveFailedFlg_ = !engine::Director::getInstance()->getFileUtils().mayWriteAt(path) || !writeSave(path);
+    if (!saveFailedFlg_) {
+        engine::log("see the plist file at %s", path.c_str());
+        saveFailureToldAt_.reset();
+    } else {
+        engine::logWarning("write plist file failed");
+        tellSaveFailure();
+    }
+}
+
+bool DataManager::writeSave(const std::string& path) const {
+    const ValueMap dict = SaveFields::write(saveFields(), *this, unknownSaveKeys_);
+    auto& files = engine::Director::getInstance()->getFileUtils();
     // Only a file that still reads back cleanly may become the backup: one spoilt outside the
     // game must not push out the last good copy.
     bool keepBackup = false;
@@ -116,13 +130,17 @@ void DataManager::save() {
         // A directory in its place would refuse every save from now on.
         moveCorruptSaveAside(path);
     }
-    saveFailedFlg_ = !files.writeValueMapToFile(dict, path, keepBackup);
-    if (!saveFailedFlg_) {
-        engine::log("see the plist file at %s", path.c_str());
-    } else {
-        engine::logWarning("write plist file failed");
-        if (!saveFailureReported_ && saveFailureHandler_) saveFailureReported_ = saveFailureHandler_();
-    }
+    return files.writeValueMapToFile(dict, path, keepBackup);
+}
+
+// A failure after a save that worked is news; one that goes on is told again now and then,
+// so a player who missed the notice hears of it before much is at stake.
+void DataManager::tellSaveFailure() {
+    if (!saveFailureHandler_) return;
+    const int64_t now = engine::timeNow();
+    const bool due = !saveFailureToldAt_ || now < *saveFailureToldAt_ ||
+                     now - *saveFailureToldAt_ >= kSaveFailureRetellSeconds;
+    if (due && saveFailureHandler_()) saveFailureToldAt_ = now;
 }
 
 std::string DataManager::checkSaveFile(const std::string& path) {
@@ -147,6 +165,8 @@ void DataManager::moveCorruptSaveAside(const std::string& path) const {
 
 void DataManager::load() {
     engine::log("datamanager load=========================");
+    // Whatever stands at the folder's path now is not this game's: the state in memory stays.
+    if (!engine::Director::getInstance()->getFileUtils().mayWriteAt(savePath())) return;
     startDate_ = engine::timeNow();
 
     const size_t customers = customers_.size();
@@ -156,6 +176,7 @@ void DataManager::load() {
     customerBook_.assign(customers, false);
     totalCustomerNums_.assign(customers, 0);
     areaNums_.assign(kAreaCount, 0);
+    unknownSaveKeys_.clear();
 
     engine::FileUtils::removeStaleTemporaries(savePath());
     std::optional<ValueMap> read = readSave();
@@ -168,7 +189,9 @@ void DataManager::loadFromMap(const ValueMap& dict) {
         for (size_t i = 0; i < dates->size() && i < showStoryDate_.size(); ++i)
             engine::log("story:w %d", static_cast<int>(i));
     }
-    SaveFields(saveFields(), dict, getCustomerNum()).readInto(*this);
+    const SaveFields fields(saveFields(), dict, getCustomerNum());
+    unknownSaveKeys_ = fields.unknownKeys();
+    fields.readInto(*this);
     tutorialState_ = tutorial_steps::stateFromSave(tutorialState_);
     holdTimesToNow();
 }

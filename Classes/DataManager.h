@@ -59,7 +59,9 @@ public:
     // --- save file ---
     void save();
     // Told when a save could not be written, so the player learns of it; answers whether the
-    // player was told. Once told, later failures are only logged.
+    // player was told. Told again when a save fails after one that worked, and at most once
+    // a minute (on the engine's clock) while saves keep failing; otherwise only logged.
+    static constexpr int64_t kSaveFailureRetellSeconds = 60;
     void setSaveFailureHandler(std::function<bool()> handler) { saveFailureHandler_ = std::move(handler); }
     // The last save was not written: the file on disk is older than the state in memory.
     bool getSaveFailedFlg() const { return saveFailedFlg_; }
@@ -242,6 +244,8 @@ private:
     std::string savePath() const;
     std::optional<engine::ValueMap> readSave() const;
     void holdTimesToNow();
+    bool writeSave(const std::string& path) const;
+    void tellSaveFailure();
     void moveCorruptSaveAside(const std::string& path) const;
     Talk pickTalk(const char* kind) const;
     const engine::ValueMap& customerEntry(int customer) const;
@@ -278,6 +282,8 @@ private:
     int reviewNo_ = 0;
     int reviewVersion_ = 0;
     int popupVersion_ = 0;
+    // Keys of the save this game does not know (a newer game's), written back as they were.
+    engine::ValueMap unknownSaveKeys_;
 
     // Held in memory only.
     int currentCustomerNum_ = 0;
@@ -293,7 +299,8 @@ private:
     int64_t admobGate_ = 0;
     int dailyStamp_ = 0;
     std::function<bool()> saveFailureHandler_;
-    bool saveFailureReported_ = false;
+    // When the player was last told of a failing save; cleared by a save that works.
+    std::optional<int64_t> saveFailureToldAt_;
     bool saveFailedFlg_ = false;
 
     // Master data.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DataManager.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/Director.h"
 
@@ -222,7 +223,7 @@ Talk DataManager::getGirlEndTalk() const { return pickTalk("end"); }
 
 std::string DataManager::getStoryName(int story) const {
     if (story < 0 || static_cast<size_t>(story) >= STORY_FILE_NAME.size()) return {};
-    return STORY_FILE_NAME[story].name;
+    return tr(texts::kStoryTitles[story]);
 }
 
 std::string DataManager::getStoryFileName(int story) const {

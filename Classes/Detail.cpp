@@ -5,6 +5,7 @@
 #include "DataManager.h"
 #include "LabelFit.h"
 #include "ScreenRouter.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/Director.h"
 #include "engine/EventListener.h"
@@ -12,7 +13,8 @@
 #include "engine/Sprite.h"
 
 const std::array<const char*, Detail::kRows> Detail::CAPTIONS{
-    "接待的客人", "遭遇的投诉数", "店铺最高营业额", "店铺累计营业额", "合计工资", "打工开始时间",
+    texts::kStatCaptions[0].zh, texts::kStatCaptions[1].zh, texts::kStatCaptions[2].zh,
+    texts::kStatCaptions[3].zh, texts::kStatCaptions[4].zh, texts::kStatCaptions[5].zh,
 };
 
 namespace {
@@ -69,7 +71,7 @@ void Detail::showTitle(engine::Node* panel) {
         bar->setPosition(25, kPanelHeight - 65);
         panel->addChild(bar.get());
     }
-    auto caption = outlinedLabel("状态", 30);
+    auto caption = outlinedLabel(tr(texts::kStatus), 30);
     caption->setAnchorPoint({0, 0});
     caption->setPosition(40, kPanelHeight - 80);
     panel->addChild(caption.get());
@@ -78,11 +80,11 @@ void Detail::showTitle(engine::Node* panel) {
 std::array<std::string, Detail::kRows> Detail::rowValues() {
     auto* data = DataManager::getInstance();
     return {
-        data->getFormatTotalCustomerNum() + "人",
-        data->getFormatTotalClaimNum() + "次",
-        data->getFormatMaxCoinNum() + "日元",
-        data->getFormatTotalCoinNum() + "日元",
-        data->getFormatTotalSalary() + "日元",
+        tr(texts::kPeople, {data->getFormatTotalCustomerNum()}),
+        tr(texts::kTimes, {data->getFormatTotalClaimNum()}),
+        tr(texts::kYen, {data->getFormatMaxCoinNum()}),
+        tr(texts::kYen, {data->getFormatTotalCoinNum()}),
+        tr(texts::kYen, {data->getFormatTotalSalary()}),
         data->getStartDate(),
     };
 }
@@ -91,7 +93,7 @@ void Detail::showLabel(engine::Node* panel) {
     const auto values = rowValues();
     for (int k = 0; k < kRows; ++k) {
         const float y = kPanelHeight - 110 - 35 * static_cast<float>(k);
-        auto caption = outlinedLabel(CAPTIONS[static_cast<size_t>(k)], 24);
+        auto caption = outlinedLabel(tr(texts::kStatCaptions[k]), 24);
         caption->setAnchorPoint({0, 0});
         caption->setPosition(50, y);
         panel->addChild(caption.get());

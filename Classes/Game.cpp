@@ -12,6 +12,7 @@
 #include "LabelFit.h"
 #include "Mob.h"
 #include "ScreenRouter.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
@@ -146,7 +147,7 @@ void Game::showCoin() {
     auto* shown = getChildByTag<engine::Label>(kTagMoney);
     if (shown && shownCoins_ == data_->getCoinNum()) return;
     shownCoins_ = data_->getCoinNum();
-    const std::string text = data_->getFormatCoinNum() + "日元";
+    const std::string text = tr(texts::kYen, {data_->getFormatCoinNum()});
     if (shown) {
         shown->setString(text);
         return;
@@ -162,7 +163,7 @@ void Game::showCoin() {
 void Game::showNumber() {
     const int current = data_->getCurrentCustomerNum();
     const int maximum = data_->getMaxCustomerNum();
-    const std::string text = "店铺上限 " + std::to_string(current) + "/" + std::to_string(maximum) + "人";
+    const std::string text = tr(texts::kSeats, {std::to_string(current), std::to_string(maximum)});
     if (auto* label = getChildByTag<engine::Label>(kTagCustomerCount)) {
         label->setString(text);
     } else {
@@ -201,7 +202,7 @@ void Game::showNumber() {
 }
 
 void Game::showUnitPrice() {
-    const std::string text = "顾客单价 / " + money::toText(data_->getTotalUnitPrice()) + "日元";
+    const std::string text = tr(texts::kUnitPrice, {money::toText(data_->getTotalUnitPrice())});
     if (auto* label = getChildByTag<engine::Label>(kTagUnitPrice)) {
         label->setString(text);
         return;

@@ -18,7 +18,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
 
-GameApplication::GameApplication() { wireScreens(router_); }
+GameApplication::GameApplication(Language language) : language_(language) { wireScreens(router_); }
 
 GameApplication::~GameApplication() {
     // The relay outlives this object; it must not call back into it.
@@ -49,6 +49,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         director->setDisplayView(new engine::View(engine::Size(kDesignWidth, kDesignHeight)));
     }
 
+    // Before anything is read: the master data and every picture come from the language's folders.
+    useLanguage(language_);
     DataManager::getInstance()->load();
     DataManager::getInstance()->setSaveFailureHandler(&SaveNotice::showOnRunningScene);
 

@@ -2,6 +2,7 @@
 // The game's application object: the host calls it once at launch and then on every trip
 // to the background and back. It keeps no game state; the data manager does. It owns the
 // router through which the screens it makes change to one another.
+#include "Language.h"
 #include "ScreenRouter.h"
 #include "engine/Application.h"
 
@@ -18,7 +19,7 @@ public:
     // Gives every screen name the screen it makes (also for tests that start on one screen).
     static void wireScreens(ScreenRouter& router);
 
-    GameApplication();
+    explicit GameApplication(Language language = Language::Chinese);
     ~GameApplication() override;
     const ScreenRouter& router() const { return router_; }
     bool applicationDidFinishLaunching() override;
@@ -28,4 +29,5 @@ public:
 
 private:
     ScreenRouter router_;
+    Language language_;
 };

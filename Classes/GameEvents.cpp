@@ -8,6 +8,7 @@
 #include "Game.h"
 #include "GameFont.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -32,10 +33,6 @@ constexpr const char* kButtonName = "yarukiButton";
 
 enum YarukiTag { kTagBar = 236, kTagWorker = 237, kTagThought = 238, kTagBanner = 239, kTagStrip = 240 };
 
-const char* const kThoughts[] = {
-    "加油(心声)",    "哇(心声)",   "老婆在等着我呢(心声)", "努力努力(心声)", "啊啊啊啊啊啊啊……(心声)",
-    "笑笑笑(心声)", "wwwwwwww(心声)",
-};
 
 const Color4B kOutlineGrey(Color3B::gray());
 
@@ -134,11 +131,11 @@ void Game::showYaruki() {
         counter->runAction(Repeat::create(Sequence::create(DelayTime::create(1), refresh).get(), 30).get());
         window->addChild(counter.get());
     }
-    if (auto left = outlinedLabel("剩余", 26)) {
+    if (auto left = outlinedLabel(tr(texts::kTimeLeft), 26)) {
         left->setPosition(cx - 210, cy - 70);
         window->addChild(left.get());
     }
-    if (auto seconds = outlinedLabel("秒", 26)) {
+    if (auto seconds = outlinedLabel(tr(texts::kSeconds), 26)) {
         seconds->setPosition(cx - 125, cy - 140);
         window->addChild(seconds.get());
     }
@@ -194,7 +191,7 @@ void Game::yarukiTap() {
     const float percent = static_cast<float>(tapCount_) / kYarukiTaps * 100;
     if (auto* bar = dynamic_cast<ProgressTimer*>(window->getChildByTag(kTagBar))) bar->setPercentage(percent);
 
-    if (auto thought = Label::createWithTTF(kThoughts[randomInt() % 7], kFont, 30)) {
+    if (auto thought = Label::createWithTTF(tr(texts::kThoughts[randomInt() % 7]), kFont, 30)) {
         thought->enableOutline(kOutlineGrey, 1);
         thought->setAnchorPoint(Vec2(0, 0));
         thought->setPosition(right(), cy + 50 + static_cast<float>(randomInt() % 300));

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "LabelFit.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -59,7 +60,7 @@ void Game::showGoalLabel() {
             progress->setPercentage(data_->getGoalPer());
         }
     }
-    auto label = makeLabel(data_->getFormatGoalNum() + "/" + std::to_string(data_->getNorma()) + "人", 14);
+    auto label = makeLabel(tr(texts::kGoal, {data_->getFormatGoalNum(), std::to_string(data_->getNorma())}), 14);
     label->setTextColor(engine::Color4B(engine::Color3B::black()));
     label->setAnchorPoint({1, 1});
     label->setPosition(goalFramePosition() + engine::Vec2(76, -46));
@@ -125,12 +126,12 @@ void Game::showSalaryWindow() {
     };
     const int waiting = data_->getSalarySize();
     const engine::Color4B red(engine::Color3B::red());
-    addText("工资(　　　)", 34, engine::Color3B::white(), &grey, {cx, cy + 65});
-    addText(std::to_string(waiting) + "次", 34, engine::Color3B::red(), &red, {cx + 35, cy + 65});
-    auto* total = addText(Utils::formatNumber(data_->getTotalSalary()) + "日元", 34, engine::Color3B::white(), &grey, {cx, cy + 15});
+    addText(tr(texts::kSalaryTitle), 34, engine::Color3B::white(), &grey, {cx, cy + 65});
+    addText(tr(texts::kSalaryTimes, {std::to_string(waiting)}), 34, engine::Color3B::red(), &red, {cx + 35, cy + 65});
+    auto* total = addText(tr(texts::kYen, {Utils::formatNumber(data_->getTotalSalary())}), 34, engine::Color3B::white(), &grey, {cx, cy + 15});
     fitLabelWidth(*total, kSalaryPanelWidth - 2 * kSalaryPanelMargin);
-    addText("入手！", 34, engine::Color3B::white(), &grey, {cx, cy - 35});
-    addText("※工资最多只能存9次\n请务必注意", 28, engine::Color3B::red(), nullptr, {cx, cy - 110});
+    addText(tr(texts::kSalaryGot), 34, engine::Color3B::white(), &grey, {cx, cy - 35});
+    addText(tr(texts::kSalaryLimit), 28, engine::Color3B::red(), nullptr, {cx, cy - 110});
     addChild(window.get(), kTagWindow, kTagWindow);
 
     removeChildByTag(kTagSalaryCount);

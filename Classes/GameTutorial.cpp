@@ -9,6 +9,7 @@
 #include "DataManager.h"
 #include "Game.h"
 #include "Modal.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "UI.h"
 #include "engine/Action.h"
@@ -143,7 +144,7 @@ void Game::runTutorialAction(const PlayScenario& a) {
 
 template <>
 void Game::runTutorialAction(const ShowMessage& a) {
-    showMessageWindow(this, {centreX(), centreY()}, a.text, a.size);
+    showMessageWindow(this, {centreX(), centreY()}, tr(*a.text), a.size);
 }
 
 template <>

@@ -4,6 +4,7 @@
 
 #include "Area.h"
 #include "Game.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "UI.h"
 
@@ -31,7 +32,7 @@ const std::vector<Step>& table() {
     // Never destroyed: a save at the end of the process still asks it.
     static const auto* kSteps = new std::vector<Step>{
         {0, "introduction", {SetFooter{kFooterButtons, false}, PlayScenario{"claimplist/_menu_tutorial00.plist"}}, Wait::ScenarioEnd},
-        {2, "gift of the funds", {ShowMessage{"得到了\n「50,000日元」\n经营资金。", 36}}, Wait::WindowClosed},
+        {2, "gift of the funds", {ShowMessage{&texts::kTutorialFunds, 36}}, Wait::WindowClosed},
         {4, "pause before the drawer", {Delay{0.5f}}, Wait::DelayOver},
         {6, "drawer window", {ShowWindow{"tutorial/tutorial_w_00.png"}}, Wait::WindowClosed},
         {8, "first-dish pointers",
@@ -78,7 +79,7 @@ const std::vector<Step>& table() {
         {43, "closing scenario", {Lift{kGoalBoard, false}, RemovePointer{On::Floor, kTopPointer}, PlayScenario{"claimplist/_menu_tutorial01.plist"}},
          Wait::ScenarioEnd},
         {45, "closing gift",
-         {ShowMessage{"完成了教程，\n得到50,000日元经营资金\n以及500日元自己的钱！\n\n自己的钱可以用在手机老婆上！", 28},
+         {ShowMessage{&texts::kTutorialDone, 28},
           AddCoins{50000}},
          Wait::WindowClosed},
         {47, "footer back", {SetFooter{kFooterButtons, true}}, Wait::TutorialEnded},

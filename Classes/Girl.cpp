@@ -9,6 +9,7 @@
 #include "ScreenRouter.h"
 #include "Kivmanager.h"
 #include "NativeCodeLauncher.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -142,14 +143,14 @@ void Girl::showBg() {
         addChild(bar.get(), kTagBar, kTagBar);
     }
 
-    auto caption = makeLabel("亲密度", 18);
+    auto caption = makeLabel(tr(texts::kAffection), 18);
     caption->setAnchorPoint({1, 1});
     caption->setPosition(cx + 180, top() - 160);
     addChild(caption.get(), kTagIntimacyCaption, kTagIntimacyCaption);
 }
 
 void Girl::showDeposit() {
-    const std::string text = data_->getFormatDeposit() + "日元";
+    const std::string text = tr(texts::kYen, {data_->getFormatDeposit()});
     if (auto* label = getChildByTag<engine::Label>(kTagDeposit)) {
         label->setString(text);
         return;

@@ -1,4 +1,5 @@
 #include "GirlBook.h"
+#include "Texts.h"
 #include "Utils.h"
 
 #include <cstdio>
@@ -145,7 +146,7 @@ void GirlBook::onIconTapped(int index) {
 }
 
 void GirlBook::showTitle() {
-    auto title = outlinedLabel("老婆们的情报", 30);
+    auto title = outlinedLabel(tr(texts::kGirlBook), 30);
     title->setPosition(centreX(), top() - 120);
     addChild(title.get(), kTagTitle, kTagTitle);
 

@@ -7,6 +7,7 @@
 #include "Girl.h"
 #include "Modal.h"
 #include "NativeCodeLauncher.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -60,7 +61,7 @@ void Girl::showItem(engine::Node* list) {
             ScrollTap::attach(button.get(), [this, i] { onPresentTapped(i); });
             const Present present = data_->getPresent(i);
 
-            auto price = makeLabel(Utils::formatNumber(present.price) + "日元", 23);
+            auto price = makeLabel(tr(texts::kYen, {Utils::formatNumber(present.price)}), 23);
             price->enableOutline(grey, 1);
             price->setAnchorPoint({1, 1});
             price->setPosition(167, 35);
@@ -140,13 +141,13 @@ void Girl::showItemWindow(int index) {
         window->addChild(bar.get());
     }
 
-    auto price = makeLabel("金额 : " + Utils::formatNumber(present.price) + "日元", 30);
+    auto price = makeLabel(tr(texts::kPresentPrice, {Utils::formatNumber(present.price)}), 30);
     price->enableOutline(grey, 1);
     price->setAnchorPoint({0, 0});
     price->setPosition(cx - 200, cy + 20);
     window->addChild(price.get(), kTagPriceLabel, kTagPriceLabel);
 
-    auto gain = makeLabel("与老婆的亲密度提升+" + Utils::formatNumber(present.up) + "。", 30);
+    auto gain = makeLabel(tr(texts::kPresentGain, {Utils::formatNumber(present.up)}), 30);
     gain->enableOutline(grey, 1);
     gain->setAnchorPoint({0, 0});
     gain->setPosition(cx - 200, cy - 20);
@@ -154,7 +155,7 @@ void Girl::showItemWindow(int index) {
 
     showGiveBtn(window, index);
 
-    auto caption = makeLabel("赠送", 26);
+    auto caption = makeLabel(tr(texts::kGive), 26);
     caption->setAnchorPoint({0.5f, 1});
     caption->setPosition(cx, cy - 85);
     window->addChild(caption.get());

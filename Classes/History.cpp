@@ -10,6 +10,7 @@
 #include "ScreenRouter.h"
 #include "Story.h"
 #include "Store.h"
+#include "Texts.h"
 #include "UI.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -23,13 +24,13 @@ namespace {
 
 struct Tab {
     int tag;
-    const char* title;
+    const Text* title;
     float dx;  // from the screen's centre
 };
 constexpr std::array<Tab, History::kPages> kTabs{{
-    {History::kTagTabCustomer, "顾客", -110},
-    {History::kTagTabStory, "事件", 50},
-    {History::kTagTabStore, "店铺", 190},
+    {History::kTagTabCustomer, &texts::kTabCustomers, -110},
+    {History::kTagTabStory, &texts::kTabStories, 50},
+    {History::kTagTabStore, &texts::kTabStore, 190},
 }};
 
 }  // namespace
@@ -79,7 +80,7 @@ void History::showTab() {
     showTabPicture(0);
     for (int page = 0; page < kPages; ++page) {
         const Tab& tab = kTabs[static_cast<size_t>(page)];
-        auto button = engine::Button::createWithTitle(tab.title, kFont, 42);
+        auto button = engine::Button::createWithTitle(tr(*tab.title), kFont, 42);
         button->setAnchorPoint({1, 1});
         button->setPosition(centreX() + tab.dx, top() - 180);
         button->addTouchEventListener([this, page](engine::Button*, engine::Button::TouchEventType type) {

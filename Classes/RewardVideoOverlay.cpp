@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameFont.h"
+#include "Texts.h"
 #include "engine/Director.h"
 
 using engine::Color4B;
@@ -40,7 +41,7 @@ bool RewardVideoOverlay::init(float seconds, std::function<void()> onWatched) {
     addChild(picture, 1);
     picture_ = picture.get();
     // Without the font the stand-in still plays, only silently captioned.
-    if (auto caption = engine::Label::createWithTTF("奖励视频", kFont, 30)) {
+    if (auto caption = engine::Label::createWithTTF(tr(texts::kRewardVideo), kFont, 30)) {
         caption->setPosition(kPictureWidth / 2, kPictureHeight - 36);
         picture->addChild(caption, 1);
     }

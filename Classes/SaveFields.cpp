@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/Log.h"
+#include "engine/Plist.h"
 
 using engine::Value;
 using Range = SaveField::OutOfRange;
@@ -93,12 +94,42 @@ Value listValue(const std::vector<T>& list) {
     return Value(std::move(entries));
 }
 
+bool holdsNull(const Value& v) {
+    switch (v.getType()) {
+    case Value::Type::Null: return true;
+    case Value::Type::Vector: return std::any_of(v.asValueVector().begin(), v.asValueVector().end(), holdsNull);
+    case Value::Type::Map:
+        return std::any_of(v.asValueMap().begin(), v.asValueMap().end(), [](const auto& e) { return holdsNull(e.second); });
+    default: return false;
+    }
+}
+
 }  // namespace
 
 Value SaveFields::toValue(const std::vector<Money>& list) { return listValue(list); }
 Value SaveFields::toValue(const std::vector<int>& list) { return listValue(list); }
 Value SaveFields::toValue(const std::vector<int64_t>& list) { return listValue(list); }
 Value SaveFields::toValue(const std::vector<bool>& list) { return listValue(list); }
+
+bool SaveFields::isKnown(Table table, std::string_view key) {
+    return std::any_of(table.begin(), table.end(), [&](const SaveField& f) { return f.key == key; });
+}
+
+engine::ValueMap SaveFields::unknownKeys() const {
+    engine::ValueMap kept;
+    for (const auto& [key, value] : save_) {
+        if (isKnown(table_, key)) continue;
+        // Kept only when it writes back as it was read: a value the writer refuses would fail
+        // every save, and a null (an integer beyond 64 bits) would be left out unseen.
+        if (holdsNull(value) || engine::plist::toXml(Value(engine::ValueMap{{key, value}})).empty()) {
+            engine::logWarning("save key %s is not known to this game and cannot be written back; dropped", key.c_str());
+            continue;
+        }
+        engine::log("save key %s is not known to this game; kept as it is", key.c_str());
+        kept.emplace(key, value);
+    }
+    return kept;
+}
 
 bool SaveFields::readsCleanly(Table table, const engine::ValueMap& save) {
     bool clean = true;

@@ -87,13 +87,15 @@ public:
 
     // Every required field the save holds reads; absent fields are no damage.
     static bool readsCleanly(Table table, const engine::ValueMap& save);
-    // The save's dictionary of `data`: every field of the table.
+    static bool isKnown(Table table, std::string_view key);
+    // The save's dictionary of `data`: every field of the table, over `kept` (the keys a newer
+    // game wrote that this one does not know, as they were read).
     template <typename Owner>
-    static engine::ValueMap write(Table table, const Owner& data) {
-        engine::ValueMap save;
+    static engine::ValueMap write(Table table, const Owner& data, engine::ValueMap kept = {}) {
         for (const auto& f : table)
-            save.emplace(std::string(f.key), std::visit([&](auto Owner::*member) { return toValue(data.*member); }, f.member));
-        return save;
+            kept.insert_or_assign(std::string(f.key),
+                                  std::visit([&](auto Owner::*member) { return toValue(data.*member); }, f.member));
+        return kept;
     }
 
     SaveFields(Table table, const engine::ValueMap& save, int customerCount)
@@ -116,6 +118,10 @@ public:
 
     // The field of that key; a key the table does not describe is a fault of the code.
     const SaveField& field(std::string_view key) const;
+
+    // The keys of the save the table does not know that can be written back as they were read
+    // (the others are dropped, said in the log).
+    engine::ValueMap unknownKeys() const;
 
     // Each leaves the field as it was when the key is absent or its value does not read.
     void read(const SaveField& field, int& out) const;

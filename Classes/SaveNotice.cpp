@@ -1,6 +1,7 @@
 #include "SaveNotice.h"
 
 #include "GameFont.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -37,11 +38,11 @@ bool SaveNotice::init() {
 
     auto band = engine::Sprite::createRect({kWidth, kHeight}, engine::Color3B::black(), 200);
     addChild(band.get());
-    if (auto title = engine::Label::createWithTTF(kTitle, kFont, 34)) {
+    if (auto title = engine::Label::createWithTTF(tr(texts::kSaveFailedTitle), kFont, 34)) {
         title->setPosition(0, 24);
         addChild(title.get());
     }
-    if (auto hint = engine::Label::createWithTTF(kHint, kFont, 24)) {
+    if (auto hint = engine::Label::createWithTTF(tr(texts::kSaveFailedHint), kFont, 24)) {
         hint->setPosition(0, -28);
         hint->setTextColor(engine::Color4B(255, 220, 120, 255));
         addChild(hint.get());

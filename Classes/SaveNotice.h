@@ -8,8 +8,6 @@ class SaveNotice : public engine::Node {
 public:
     static constexpr int kTag = 254;
     static constexpr int kZOrder = 1000;  // above every window and the quit confirmation
-    static constexpr const char* kTitle = "游戏进度无法保存";
-    static constexpr const char* kHint = "请检查存储空间和存档文件夹的权限";
     static constexpr float kShownSeconds = 4;
 
     static engine::RefPtr<SaveNotice> create();

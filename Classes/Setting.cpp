@@ -3,6 +3,7 @@
 #include <string>
 #include "AudioManager.h"
 #include "GameFont.h"
+#include "Texts.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -51,7 +52,7 @@ void Setting::showWindow() {
         addChild(menu.get());
     }
 
-    if (auto title = engine::Label::createWithTTF("设定", kFont, 40)) {
+    if (auto title = engine::Label::createWithTTF(tr(texts::kSettings), kFont, 40)) {
         title->setPosition(cx, cy + 170);
         addChild(title.get());
     }

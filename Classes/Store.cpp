@@ -1,4 +1,5 @@
 #include "Store.h"
+#include "Texts.h"
 #include "Utils.h"
 
 #include <cstdio>
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr const char* kLockBanner = "history/collection_shop_listicon_lock.png";
-constexpr const char* kLockedTitle = "还不能重新装修";
-constexpr const char* kLockedHint = "再稍微增加可以点的菜品\n或许就能装修了！";
 
 void addCentredLabel(engine::Node* window, const std::string& text, float size, engine::Vec2 at, float lineWidth = 0) {
     auto label = engine::Label::createWithTTF(text, HistoryBase::kFont, size, lineWidth);
@@ -43,8 +42,8 @@ bool Store::init() {
 
 void Store::showTitle(engine::Node* list) {
     const float listH = list->getContentSize().height;
-    addSectionTitle(list, "选址", listH - 80);
-    addSectionTitle(list, "装修", listH - 380);
+    addSectionTitle(list, tr(texts::kStoreSites), listH - 80);
+    addSectionTitle(list, tr(texts::kStoreLooks), listH - 380);
     showAchievement(list);
 }
 
@@ -107,8 +106,8 @@ void Store::showLookWindow(bool locked, const std::string& name, const std::stri
     const float cx = centreX();
     const float cy = centreY();
     if (locked) {
-        addCentredLabel(window.get(), kLockedTitle, 60, {cx, cy + 50});
-        addCentredLabel(window.get(), kLockedHint, 30, {cx, cy - 50});
+        addCentredLabel(window.get(), tr(texts::kStoreLockedTitle), 60, {cx, cy + 50});
+        addCentredLabel(window.get(), tr(texts::kStoreLockedHint), 30, {cx, cy - 50});
     } else {
         addCentredLabel(window.get(), name, 40, {cx, cy + 20});
         addCentredLabel(window.get(), detail, 30, {cx, cy - 50}, 400);

@@ -5,6 +5,7 @@
 #include "Claim.h"
 #include "DataManager.h"
 #include "ScrollTap.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
@@ -28,8 +29,8 @@ bool Story::init() {
 
 void Story::showTitle(engine::Node* list) {
     const float listH = list->getContentSize().height;
-    addSectionTitle(list, "剧情", listH - 80);
-    addSectionTitle(list, "突发事件", listH - 710);
+    addSectionTitle(list, tr(texts::kStoryChapters), listH - 80);
+    addSectionTitle(list, tr(texts::kStoryIncidents), listH - 710);
 }
 
 void Story::showStory(engine::Node* list) {

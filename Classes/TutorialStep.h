@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "Texts.h"
+
 namespace tutorial_steps {
 
 // A point of the shop floor: x from the visible centre, y from the edge named.
@@ -33,7 +35,7 @@ struct PlayScenario {
 };
 // A black message window with a close button that adds 1.
 struct ShowMessage {
-    const char* text;
+    const Text* text;
     float size;
 };
 // A picture window with an OK button that adds 1.

@@ -7,6 +7,7 @@
 #include "GameFont.h"
 #include "Modal.h"
 #include "Setting.h"
+#include "Texts.h"
 #include "TutorialStep.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -266,11 +267,11 @@ void UI::showItemWindow() {
         }
         return label;
     };
-    addText("大家最喜欢的优惠券", {cx, cy + 111}, 0, -1);
-    addText(" 一定时间内大幅加快顾客的出现", {cx, cy + 45}, 350, -1);
-    addText("现在的所持数:" + std::to_string(DataManager::getInstance()->getCouponNum()) + "个", {cx, cy - 15}, 0,
+    addText(tr(texts::kCouponTitle), {cx, cy + 111}, 0, -1);
+    addText(tr(texts::kCouponHint), {cx, cy + 45}, 350, -1);
+    addText(tr(texts::kCouponCount, {std::to_string(DataManager::getInstance()->getCouponNum())}), {cx, cy - 15}, 0,
             kTagItemCount);
-    addText("※道具的最大所持数为9个。", {cx, cy - 75}, 290, -1)->setTextColor(engine::Color4B(engine::Color3B::red()));
+    addText(tr(texts::kCouponLimit), {cx, cy - 75}, 290, -1)->setTextColor(engine::Color4B(engine::Color3B::red()));
 
     showUseBtn(window.get());
     screen->addChild(window.get(), kTagWindow, kTagWindow);
@@ -288,7 +289,7 @@ void UI::showUseBtn(engine::Node* window) {
         menu->setPosition(0, 0);
         window->addChild(menu.get());
     }
-    auto caption = engine::Label::createWithTTF("使用", kFont, 30);
+    auto caption = engine::Label::createWithTTF(tr(texts::kUse), kFont, 30);
     caption->setPosition(cx, cy - 150);
     window->addChild(caption.get());
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "Language.h"
 #include "engine/Director.h"
 
 namespace {
@@ -30,6 +31,14 @@ std::string Utils::formatNumber(int value) { return groupDigits(std::to_string(v
 
 std::string Utils::intToDate(int64_t epochSeconds) {
     std::tm local = engine::Director::getInstance()->getClock().localTime(epochSeconds);
+    if (currentLanguage() == Language::English) {
+        // Month names of our own: the C library's follow the process locale.
+        static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        if (local.tm_mon < 0 || local.tm_mon > 11) return {};
+        return std::string(kMonths[local.tm_mon]) + " " + std::to_string(local.tm_mday) + ", " +
+               std::to_string(local.tm_year + 1900);
+    }
     char buf[12];
     if (std::strftime(buf, sizeof buf, "%Y/%m/%d", &local) == 0) return {};
     return buf;

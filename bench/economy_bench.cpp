@@ -36,10 +36,10 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // Every list full, every money value 200 digits.
-    void fill() {
+    // Every list full, every money value `digits` digits (one more where two are added).
+    void fill(size_t digits = 200) {
         while (!dm->getTutorialEndFlg()) dm->incTutorialState();
-        const Money huge(std::string(200, '9'));
+        const Money huge(std::string(digits, '9'));
         dm->addCoinNum(huge);
         dm->addCoinNum(huge);
         dm->subDeposit(-huge);
@@ -70,6 +70,15 @@ void BM_SaveMaximalState(benchmark::State& state) {
     for (auto _ : state) economy.dm->save();
 }
 BENCHMARK(BM_SaveMaximalState)->Unit(benchmark::kMicrosecond);
+
+// The same with the longest money a save may hold (10,000 digits): turning it into text is
+// most of the work.
+void BM_SaveLongestMoney(benchmark::State& state) {
+    EconomyState economy;
+    economy.fill(9999);
+    for (auto _ : state) economy.dm->save();
+}
+BENCHMARK(BM_SaveLongestMoney)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadMaximalState(benchmark::State& state) {
     EconomyState economy;

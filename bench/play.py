@@ -9,6 +9,8 @@
   play.py window SECONDS WORK CMD...   a windowed session of random taps and back keys
   play.py headless SECONDS WORK CMD... the same play as headless scripts, drawn every 10 s, the
                                        game started again when the back key ended it
+  play.py rest SECONDS SAVE WORK CMD... the window on the shop floor of SAVE left alone: the
+                                       game's share of one core shown, then hidden (unmapped)
 
 Play is a fixed pseudo-random walk over the whole screen: it serves customers, opens every
 menu and leaves again by the back key, as a restless player would. Prints one JSON line.
@@ -125,6 +127,35 @@ def window(seconds, work, cmd):
         peak = max(peak, peak_rss_mib(close(proc, wid) if proc.poll() is None else finish(proc)))
     print(json.dumps({"peak_rss_mib": peak}))
 
+def cpu_seconds(pid):
+    """User and system time of a process so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+def rest(seconds, save, work, cmd):
+    """The shop floor drawn for SECONDS with nobody at the controls, then as long unmapped."""
+    data = os.path.join(work, "rest")
+    os.makedirs(data, exist_ok=True)
+    with open(save, "rb") as f, open(os.path.join(data, "data.plist"), "wb") as out:
+        out.write(f.read())
+    proc, _, wid = launch_window("Beef Bowl Days", [*cmd, "--data-dir", data + "/"], window_env())
+    with open(f"/proc/{proc.pid}/task/{proc.pid}/children") as f:
+        game = int(f.read().split()[0])  # under /usr/bin/time
+    time.sleep(15)  # the splash, the loading, the customers seated
+    def share():
+        c0, t0 = cpu_seconds(game), time.monotonic()
+        time.sleep(seconds)
+        return 100 * (cpu_seconds(game) - c0) / (time.monotonic() - t0)
+    shown = share()
+    xdotool("windowunmap", wid)
+    time.sleep(1)
+    hidden = share()
+    xdotool("windowmap", wid)
+    time.sleep(1)
+    close(proc, wid)
+    print(json.dumps({"shown_cpu_pct": shown, "hidden_cpu_pct": hidden}))
+
 def headless(seconds, work, cmd):
     """The walk in blocks of 10 s of game time, each ending in a numbered shot. The back key on
     the title screen ends the game, as in the window: it is started again on the same data
@@ -170,5 +201,7 @@ if __name__ == "__main__":
         window(float(args[0]), args[1], args[2:])
     elif mode == "headless":
         headless(float(args[0]), args[1], args[2:])
+    elif mode == "rest":
+        rest(float(args[0]), args[1], args[2], args[3:])
     else:
         raise SystemExit(__doc__)

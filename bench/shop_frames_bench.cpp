@@ -1,8 +1,10 @@
 // A long run of shop-floor frames, each one timed: the update and the offscreen draw of the
 // full shop (twenty seats, customers served and walking in, now and then a fever), reported
 // as the median and the 99th percentile of single frames rather than an average. The second
-// benchmark draws every frame of the same play twice, with the renderer's fast paths and
-// without; the goal is the fast frame at most half the plain one, p99 at most 10 ms.
+// benchmark draws every frame of the same play three times: with the renderer's fast paths
+// blending with our own vector code, with the fast paths on SDL's blitters, and without; the
+// goals are the fast frame at most half the plain one (p99 at most 10 ms), and the vector one
+// at most half the SDL fast one (p99 at most 3 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "Mob.h"
 #include "ShopFloorBench.h"
+#include "sdl/PixelBlend.h"
 
 namespace {
 
@@ -104,41 +107,45 @@ void BM_ShopFramesFastVsPlain(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    // One renderer switched to and fro, so both draws find the pictures already uploaded.
-    std::vector<double> updates, fast, plain;
-    fast.reserve(kFrames);
-    plain.reserve(kFrames);
-    auto timed = [&](bool fastPaths, std::vector<double>& into) {
-        shop.renderer->setFastPaths(fastPaths);
+    // One renderer switched to and fro, so every draw finds the pictures already uploaded.
+    enum Way { Vectors, SdlFast, Plain, kWays };
+    std::vector<double> updates, times[kWays];
+    for (auto& t : times) t.reserve(kFrames);
+    auto timed = [&](int way) {
+        shop.renderer->setFastPaths(way != Plain);
+        shop.renderer->setVectorBlending(way == Vectors);
         const auto t0 = Clock::now();
         shop.draw();
-        into.push_back(microseconds(Clock::now() - t0));
+        times[way].push_back(microseconds(Clock::now() - t0));
     };
     for (auto _ : state) {
         play(shop, updates, [&](int f) {
-            // Taking turns at going first, so neither draws into a warmer cache.
-            if (f % 2) {
-                timed(true, fast);
-                timed(false, plain);
-            } else {
-                timed(false, plain);
-                timed(true, fast);
-            }
+            // Taking turns at going first, so none draws into a warmer cache.
+            for (int i = 0; i < kWays; ++i) timed((f + i) % kWays);
         });
     }
     shop.renderer->setFastPaths(true);
-    const double fastP50 = percentile(fast, 0.50), plainP50 = percentile(plain, 0.50);
-    state.counters["frames"] = static_cast<double>(fast.size());
-    state.counters["fast_p50_us"] = fastP50;
-    state.counters["fast_p99_us"] = percentile(fast, 0.99);
-    state.counters["plain_p50_us"] = plainP50;
-    state.counters["plain_p99_us"] = percentile(plain, 0.99);
-    state.counters["ratio_p50"] = plainP50 > 0 ? fastP50 / plainP50 : 0;
+    shop.renderer->setVectorBlending(true);
+    const double p50[] = {percentile(times[Vectors], 0.50), percentile(times[SdlFast], 0.50), percentile(times[Plain], 0.50)};
+    const double p99[] = {percentile(times[Vectors], 0.99), percentile(times[SdlFast], 0.99), percentile(times[Plain], 0.99)};
+    state.counters["frames"] = static_cast<double>(times[Plain].size());
+    state.counters["vector_p50_us"] = p50[Vectors];
+    state.counters["vector_p99_us"] = p99[Vectors];
+    state.counters["fast_p50_us"] = p50[SdlFast];
+    state.counters["fast_p99_us"] = p99[SdlFast];
+    state.counters["plain_p50_us"] = p50[Plain];
+    state.counters["plain_p99_us"] = p99[Plain];
+    state.counters["ratio_p50"] = p50[Plain] > 0 ? p50[SdlFast] / p50[Plain] : 0;
+    state.counters["vector_ratio_p50"] = p50[SdlFast] > 0 ? p50[Vectors] / p50[SdlFast] : 0;
+    state.SetLabel(engine::pixelblend::targetName());
     // To the console only: the JSON output stays clean.
-    std::fprintf(stderr, "recorded shop frames: fast paths p50 %.2f ms / p99 %.2f ms, without p50 %.2f ms / p99 %.2f ms, "
-                "ratio %.2f (goal <= 0.5, p99 <= 10 ms)\n",
-                fastP50 / 1000, percentile(fast, 0.99) / 1000, plainP50 / 1000, percentile(plain, 0.99) / 1000,
-                plainP50 > 0 ? fastP50 / plainP50 : 0);
+    std::fprintf(stderr,
+                 "recorded shop frames: vector blending (%s) p50 %.2f ms / p99 %.2f ms, SDL fast paths p50 %.2f ms / "
+                 "p99 %.2f ms, without p50 %.2f ms / p99 %.2f ms; vector vs SDL fast %.2f (goal <= 0.5, p99 <= 3 ms), "
+                 "SDL fast vs none %.2f (goal <= 0.5)\n",
+                 engine::pixelblend::targetName(), p50[Vectors] / 1000, p99[Vectors] / 1000, p50[SdlFast] / 1000,
+                 p99[SdlFast] / 1000, p50[Plain] / 1000, p99[Plain] / 1000, state.counters["vector_ratio_p50"].value,
+                 state.counters["ratio_p50"].value);
 }
 BENCHMARK(BM_ShopFramesFastVsPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 

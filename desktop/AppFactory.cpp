@@ -2,4 +2,6 @@
 
 #include "GameApplication.h"
 
-std::unique_ptr<engine::Application> createApplication() { return std::make_unique<GameApplication>(); }
+std::unique_ptr<engine::Application> createApplication(Language language) {
+    return std::make_unique<GameApplication>(language);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
+#include "Language.h"
 #include "engine/Application.h"
 
 // The application object the desktop host runs.
-std::unique_ptr<engine::Application> createApplication();
+std::unique_ptr<engine::Application> createApplication(Language language = Language::Chinese);

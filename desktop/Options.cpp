@@ -36,6 +36,9 @@ const char* usageText() {
            "  --bot DAYS            headless: a bot plays DAYS simulated days and checks invariants\n"
            "  --scene claimtest     open the scenario test viewer (a developer screen)\n"
            "  --scene contactsheet  pages of thumbnails of every picture of the resource pack\n"
+           "  --lang en|zh          the language of the game's texts (also BEEFBOWL_LANG); by\n"
+           "                        default the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG):\n"
+           "                        English when it is English, otherwise Chinese\n"
            "  --strict              headless: a tap or swipe that reaches nothing stops the script\n"
            "  --verbose             print debug lines too (or BEEFBOWL_LOG=debug)\n"
            "  --version             the version\n"
@@ -117,6 +120,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.botDays = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !(o.botDays > 0) || o.botDays > 36500)
                 return error = "--bot takes a positive number of days", std::nullopt;
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            if (v != "en" && v != "zh") return error = "--lang takes en or zh", std::nullopt;
+            o.language = languageFromTag(v);
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             if (o.scene != "claimtest" && o.scene != "contactsheet")
@@ -146,4 +153,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
     }
     return o;
+}
+
+Language chosenLanguage(const Options& options, const std::function<const char*(const char*)>& getenv,
+                        std::string& warning) {
+    if (options.language) return *options.language;
+    if (const char* asked = getenv("BEEFBOWL_LANG"); asked && *asked) {
+        if (auto language = languageFromTag(asked)) return *language;
+        warning = std::string("BEEFBOWL_LANG takes en or zh; not '") + asked + "'";
+    }
+    return languageFromEnvironment(getenv);
 }

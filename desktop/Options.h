@@ -1,9 +1,12 @@
 #pragma once
 // Command-line options of the desktop game and the headless runner.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Language.h"
 
 struct Options {
     bool headless = false;
@@ -30,7 +33,14 @@ struct Options {
     double botDays = 0;
     // `beefbowl save check|export|import ARG`: the save tool instead of the game.
     std::string saveCommand, saveArgument;
+    // --lang; unset: BEEFBOWL_LANG, else the system's language (chosenLanguage).
+    std::optional<Language> language;
 };
+
+// The language the game plays in: --lang, else BEEFBOWL_LANG ("en" or "zh"), else the system's.
+// `warning` tells of a BEEFBOWL_LANG that names no language the game has (it is then passed over).
+Language chosenLanguage(const Options& options, const std::function<const char*(const char*)>& getenv,
+                        std::string& warning);
 
 // Parses argv; on a bad option returns nullopt and sets `error`.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "engine/DataHome.h"
 #include "engine/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +22,10 @@ std::vector<std::string> resourceSearchPaths(const Options& options, const char*
     return paths;
 }
 
-std::string defaultDataDir(const Options& options) {
-    std::string dir = "./beefbowl-data/";
-    if (!options.dataDir.empty()) dir = options.dataDir;
-    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = std::string(xdg) + "/beefbowl/";
-    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.local/share/beefbowl/";
-    return engine::FileUtils::absoluteDirectory(dir);
+std::optional<std::string> defaultDataDir(const Options& options, std::string& error) {
+    if (!options.dataDir.empty()) return engine::FileUtils::absoluteDirectory(options.dataDir);
+    if (auto home = engine::dataHomeFolder("beefbowl")) return engine::FileUtils::absoluteDirectory(*home);
+    error = "no data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path; set HOME, or name a "
+            "folder with --data-dir DIR";
+    return std::nullopt;
 }

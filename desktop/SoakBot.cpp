@@ -24,6 +24,7 @@
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
+#include "engine/StopSignals.h"
 
 namespace {
 
@@ -113,12 +114,15 @@ int SoakBot::run(std::ostream& out) {
         checkInvariants("back from the background");
     }
 
+    // A stop signal ended the game, saving on the way: the run ends there.
+    const int signal = host_ ? host_->stoppedBySignal() : 0;
+    const bool stoppedAway = signal && host_->stoppedInBackground();
     if (host_) {
         goBackground();
         report_.simulatedSeconds = now() - start;
     }
     // What is on disk must still agree with the tally: start once more and look.
-    if (host_ && restartProcess()) checkInvariants("the last start from the save");
+    if (host_ && !signal && restartProcess()) checkInvariants("the last start from the save");
 
     auto* data = DataManager::getInstance();
     std::vector<int> dishes;
@@ -136,6 +140,11 @@ int SoakBot::run(std::ostream& out) {
         out << "  last log lines:\n";
         for (const auto& line : recentLog_) out << "    " << line << '\n';
     }
+    if (signal) {
+        out << "  ended by signal " << signal
+            << (stoppedAway ? " in the background, saved when it went there\n" : ", saved on the way out\n");
+        return engine::StopSignals::exitStatusFor(signal);
+    }
     return report_.failed() ? 1 : 0;
 }
 
@@ -148,7 +157,7 @@ bool SoakBot::startProcess(int64_t startTime) {
         recentLog_.push_back(line);
         if (recentLog_.size() > kLogLinesKept) recentLog_.pop_front();
     });
-    app_ = createApplication();
+    app_ = createApplication(settings_.language);
     engine::HeadlessHost::Options o;
     o.startTime = startTime;
     // Each process draws its own random numbers, as a new process would.
@@ -157,6 +166,7 @@ bool SoakBot::startProcess(int64_t startTime) {
     o.searchPaths = settings_.searchPaths;
     o.framesPerSecond = kFps;
     host_ = std::make_unique<engine::HeadlessHost>(*app_, o);
+    host_->stopOn(settings_.stopSignals);
     if (!host_->launch()) return false;
     report_.dataDir = host_->options().dataDir;
 

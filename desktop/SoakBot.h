@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Language.h"
 #include "Mob.h"
 #include "Money.h"
 #include "SoakLedger.h"
@@ -27,6 +28,7 @@ class Game;
 namespace engine {
 class Node;
 class ScrollView;
+class StopSignals;
 }  // namespace engine
 
 class SoakBot {
@@ -37,6 +39,9 @@ public:
         uint32_t seed = 1;
         std::optional<int64_t> startTime;
         std::vector<std::string> searchPaths;
+        Language language = Language::Chinese;
+        // End the run (saving, as leaving the game does) when one is caught; null: none.
+        const engine::StopSignals* stopSignals = nullptr;
     };
 
     explicit SoakBot(Settings settings);

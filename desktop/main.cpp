@@ -27,6 +27,7 @@
 #include "engine/FileUtils.h"
 #include "engine/LogFile.h"
 #include "engine/Recording.h"
+#include "engine/StopSignals.h"
 #include "sdl/OffscreenShot.h"
 #include "sdl/SdlBackend.h"
 #include "engine/RecordingAudio.h"
@@ -52,19 +53,21 @@ private:
     SceneFactory scene_;
 };
 
-std::unique_ptr<engine::Application> makeApplication(const Options& options) {
+std::unique_ptr<engine::Application> makeApplication(const Options& options, Language language) {
     if (options.scene == "claimtest")
         return std::make_unique<DeveloperSceneApplication>(
-            std::make_unique<GameApplication>(),
+            std::make_unique<GameApplication>(language),
             [](const ScreenRouter& router) { return GameScreen::createScene<ClaimTest>(router); });
     if (options.scene == "contactsheet")
         return std::make_unique<DeveloperSceneApplication>(
-            std::make_unique<GameApplication>(), [](const ScreenRouter&) { return ContactSheet::createScene(); });
-    return createApplication();
+            std::make_unique<GameApplication>(language), [](const ScreenRouter&) { return ContactSheet::createScene(); });
+    return createApplication(language);
 }
 
 // The process exit status of a game that found its data folder in use.
 constexpr int kDataFolderInUse = 3;
+// ... and of one that has no home to keep its data in.
+constexpr int kNoDataFolder = 2;
 
 // One game per data folder: the lock is taken before anything reads or writes there, and a
 // second game says so and leaves the folder alone. False when the folder is in use.
@@ -76,6 +79,32 @@ bool takeDataFolder(std::optional<engine::DirectoryLock>& lock, const std::strin
     else std::cerr << "beefbowl: " << message << '\n';
     return false;
 }
+
+// The folder the options name or the home gives; nothing when there is none, said on standard
+// error (and in a box for the window).
+std::optional<std::string> dataFolder(const Options& options, bool window) {
+    std::string error;
+    auto dir = defaultDataDir(options, error);
+    if (dir) return dir;
+    std::cerr << "beefbowl: " << error << '\n';
+    if (window) WindowHost::showError("找不到存档文件夹：HOME 没有设置为绝对路径。\n请设置 HOME，或用 --data-dir 指定一个文件夹。");
+    return std::nullopt;
+}
+
+// While a game holds the data folder, every write there first asks the lock whether the
+// folder at the path is still the one locked.
+class LockedWritableFolder {
+public:
+    explicit LockedWritableFolder(const std::optional<engine::DirectoryLock>& lock) {
+        if (lock) files().setWritableFolderCheck([&held = *lock] { return held.stillAtPath(); });
+    }
+    ~LockedWritableFolder() { files().setWritableFolderCheck(nullptr); }
+    LockedWritableFolder(const LockedWritableFolder&) = delete;
+    LockedWritableFolder& operator=(const LockedWritableFolder&) = delete;
+
+private:
+    static engine::FileUtils& files() { return engine::Director::getInstance()->getFileUtils(); }
+};
 
 // Warnings and errors only, unless --verbose or BEEFBOWL_LOG asks for more (or less).
 engine::LogLevel logLevel(const Options& options) {
@@ -114,7 +143,7 @@ bool startRecording(engine::Host& host, const std::string& path, uint64_t limit)
     return true;
 }
 
-int runHeadless(const Options& options, const char* argv0) {
+int runHeadless(const Options& options, Language language, const char* argv0, const engine::StopSignals& signals) {
     Replay replay;
     std::string error;
     if (!options.replay.empty() && !replay.load(options.replay, error)) {
@@ -128,7 +157,8 @@ int runHeadless(const Options& options, const char* argv0) {
         dataDir = engine::FileUtils::absoluteDirectory(options.dataDir);
         if (!takeDataFolder(lock, dataDir, false)) return kDataFolderInUse;
     }
-    auto app = makeApplication(options);
+    LockedWritableFolder guard(lock);
+    auto app = makeApplication(options, language);
     engine::HeadlessHost::Options ho;
     if (options.time) ho.startTime = *options.time;
     ho.seed = options.seed;
@@ -147,6 +177,7 @@ int runHeadless(const Options& options, const char* argv0) {
         }
     }
     engine::HeadlessHost host(*app, ho);
+    host.stopOn(&signals);
     if (!startRecording(host, options.record, options.recordLimit)) return 2;
     host.setShotHandler(engine::makeOffscreenShotHandler());
     // Scripts hear nothing; what would have played is recorded.
@@ -165,17 +196,23 @@ int runHeadless(const Options& options, const char* argv0) {
         std::cerr << "beefbowl: the game failed to launch\n";
         return 1;
     }
+    // A stop signal ends the game between frames; one that comes while the script waits for
+    // its next line ends the read, and the game is ended here.
+    auto stopped = [&] { return host.stopIfSignalled() ? engine::StopSignals::exitStatusFor(host.stoppedBySignal()) : 0; };
     if (!options.replay.empty()) {
-        if (int status = replay.run(host, options.until, std::cerr); status != 0) return status;
+        int status = replay.run(host, options.until, std::cerr);
+        if (int signal = stopped()) return signal;
+        if (status != 0) return status;
         if (options.script.empty()) return 0;
     }
     int status = ScriptRunner(host, options.strict).run(*in, std::cout, std::cerr);
+    if (int signal = stopped()) return signal;
     // The run went on without its recording; a script that asked for one hears of it.
     if (!host.finishRecording() && status == 0) status = 1;
     return status;
 }
 
-int runSoakBot(const Options& options, const char* argv0) {
+int runSoakBot(const Options& options, Language language, const char* argv0, const engine::StopSignals& signals) {
     std::optional<engine::DirectoryLock> lock;
     SoakBot::Settings s;
     if (!options.dataDir.empty()) {
@@ -186,6 +223,8 @@ int runSoakBot(const Options& options, const char* argv0) {
     s.seed = options.seed;
     s.startTime = options.time;
     s.searchPaths = resourceSearchPaths(options, argv0);
+    s.language = language;
+    s.stopSignals = &signals;
     SoakBot bot(s);
     return bot.run(std::cout);
 }
@@ -194,21 +233,26 @@ int runSoakBot(const Options& options, const char* argv0) {
 int runSave(const Options& options, const char* argv0) {
     Options folder = options;
     if (options.saveCommand == "check" && !options.saveArgument.empty()) folder.dataDir = options.saveArgument;
-    SaveToolRequest request{options.saveCommand, options.saveArgument, defaultDataDir(folder),
-                            resourceSearchPaths(options, argv0)};
+    auto dataDir = dataFolder(folder, false);
+    if (!dataDir) return kNoDataFolder;
+    SaveToolRequest request{options.saveCommand, options.saveArgument, *dataDir, resourceSearchPaths(options, argv0)};
     return runSaveTool(request, std::cout, std::cerr);
 }
 
-int runWindow(const Options& options, const char* argv0) {
+int runWindow(const Options& options, Language language, const char* argv0, const engine::StopSignals& signals) {
     std::optional<engine::DirectoryLock> lock;
     WindowHost::Options wo;
-    wo.dataDir = defaultDataDir(options);
+    auto dataDir = dataFolder(options, true);
+    if (!dataDir) return kNoDataFolder;
+    wo.dataDir = *dataDir;
     if (!takeDataFolder(lock, wo.dataDir, true)) return kDataFolderInUse;
+    LockedWritableFolder guard(lock);
     logToFile(wo.dataDir);
-    auto app = makeApplication(options);
+    auto app = makeApplication(options, language);
     wo.searchPaths = resourceSearchPaths(options, argv0);
     wo.seed = options.seed;
     WindowHost host(*app, wo);
+    host.stopOn(&signals);
     // The desktop's setting: BEEFBOWL_RECORD names the file to record into.
     std::string record = options.record;
     if (const char* env = std::getenv("BEEFBOWL_RECORD"); record.empty() && env && *env) record = env;
@@ -218,6 +262,8 @@ int runWindow(const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a game ended from outside saves before it goes.
+    engine::StopSignals signals;
     std::string error;
     auto options = parseOptions(argc, argv, error);
     if (!options) {
@@ -237,7 +283,10 @@ int main(int argc, char** argv) {
     // No Java activity on the desktop: the game stands in for the host and the relay.
     HostBridge::install(DesktopHost::getInstance());
     if (!options->saveCommand.empty()) return runSave(*options, argv[0]);
-    if (options->headless && options->botDays > 0) return runSoakBot(*options, argv[0]);
-    if (options->headless) return runHeadless(*options, argv[0]);
-    return runWindow(*options, argv[0]);
+    std::string warning;
+    const Language language = chosenLanguage(*options, [](const char* name) { return std::getenv(name); }, warning);
+    if (!warning.empty()) std::cerr << "beefbowl: " << warning << '\n';
+    if (options->headless && options->botDays > 0) return runSoakBot(*options, language, argv[0], signals);
+    if (options->headless) return runHeadless(*options, language, argv[0], signals);
+    return runWindow(*options, language, argv[0], signals);
 }

@@ -10,6 +10,7 @@
 #include "DisplayProbe.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
+#include "engine/StopSignals.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlRenderer.h"
 #include "engine/TextureCache.h"
@@ -40,6 +41,9 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::open() {
+    // SDL would turn SIGINT and SIGTERM into a quit event of its own; the host's stop signals
+    // (all four) are asked each frame instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return cannotStart(std::string("cannot start the display: ") + SDL_GetError());
     }
@@ -62,6 +66,9 @@ bool WindowHost::open() {
     std::string error;
     renderer_ = engine::SdlRenderer::createForWindow(window_, windowDrawing(window_), error);
     if (!renderer_) return cannotStart(error);
+    // A shop at rest asks for the same frame again and again: the window keeps showing it.
+    renderer_->setSkipsUnchangedFrames(true);
+    readDisplayRate();
     // The sound device opens once the first frame is shown (openSound); until then the game
     // talks to a stand-in that remembers what it asked for.
     auto standIn = std::make_unique<engine::RecordingAudio>();
@@ -112,15 +119,47 @@ void WindowHost::setIcon() {
 
 std::string WindowHost::geometryPath() const { return options_.dataDir + "window.txt"; }
 
+// With a window manager SDL asks it for the display; on a bare X server nobody would answer,
+// so the window covers the display itself (borderless, placed and sized to it) and its real
+// size is what the view is made from.
 void WindowHost::toggleFullscreen() {
+    if (fillingDisplay_) {
+        fillingDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (windowed_) {
+            SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+            SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+        }
+        return;
+    }
     bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!fullscreen) rememberGeometry();
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (!fullscreen && !displayHasWindowManager(window_)) {
+        fillDisplay();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+        if (!fullscreen) fillDisplay();
+    }
+}
+
+void WindowHost::fillDisplay() {
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) {
+        engine::logWarning("fullscreen not switched: %s", SDL_GetError());
+        return;
+    }
+    engine::log("no window manager: the window covers the display itself");
+    fillingDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
 }
 
 void WindowHost::rememberGeometry() {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    if (fillingDisplay_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))) return;
     WindowGeometry g;
     SDL_GetWindowPosition(window_, &g.x, &g.y);
     SDL_GetWindowSize(window_, &g.width, &g.height);
@@ -202,6 +241,11 @@ void WindowHost::handleEvents() {
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     quit_ = true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) readDisplayRate();
+                // What the window showed may be gone: the next frame is drawn whatever it is.
+                if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_ENTER &&
+                    e.window.event != SDL_WINDOWEVENT_LEAVE)
+                    renderer_->redraw();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !inBackground()) {
@@ -239,9 +283,22 @@ void WindowHost::saveScreenshot() {
     std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &t);
     std::string path = director->getFileUtils().getWritablePath() + name;
     std::string error;
+    if (!director->getFileUtils().mayWriteAt(path)) return;
     // The player asked for it: said on standard output, not in the log.
     if (renderer_->savePng(path, error)) std::printf("screenshot saved: %s\n", path.c_str());
     else engine::logWarning("screenshot failed: %s", error.c_str());
+}
+
+bool WindowHost::seen() const { return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)); }
+
+void WindowHost::readDisplayRate() {
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
+    displayInterval_ = known ? 1.0 / mode.refresh_rate : 0;
+}
+
+double WindowHost::frameInterval() const {
+    return std::max(engine::Director::getInstance()->getAnimationInterval(), displayInterval_);
 }
 
 void WindowHost::drawFrame() {
@@ -284,6 +341,8 @@ int WindowHost::run() {
     }
     auto* director = engine::Director::getInstance();
     while (!director->isEnded()) {
+        // In the background too: a signal then ends the game as closing the window does.
+        if (stopIfSignalled()) break;
         Uint64 start = SDL_GetPerformanceCounter();
         handleEvents();
         if (quit_) {
@@ -299,21 +358,25 @@ int WindowHost::run() {
         if (recordingClock_) stepFrame(*recordingClock_, wall_.frameDelta());
         else stepFrame(float(director->getClock().frameDelta()));
         if (director->isEnded()) break;
-        drawFrame();
-        if (director->getTotalFrames() == 1) {
-            engine::log("first frame shown");
-            openSound();
+        if (seen()) {
+            drawFrame();
+            if (!firstFrameShown_) {
+                firstFrameShown_ = true;
+                engine::log("first frame shown");
+                openSound();
+            }
         }
         // Without vsync, wait out the rest of the frame.
         double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
-        double left = director->getAnimationInterval() - spent;
+        double left = frameInterval() - spent;
         if (left > 0.001) SDL_Delay(Uint32(left * 1000));
     }
     finishRecording();
     rememberGeometry();
-    if (windowed_ && !windowed_->write(geometryPath())) engine::logWarning("window place not kept in %s", geometryPath().c_str());
+    if (windowed_ && director->getFileUtils().mayWriteAt(geometryPath()) && !windowed_->write(geometryPath()))
+        engine::logWarning("window place not kept in %s", geometryPath().c_str());
     // Sound and pictures go while SDL is still up.
     director->setAudio(std::make_unique<engine::RecordingAudio>());
     director->getTextureCache().removeAllTextures();
-    return 0;
+    return stoppedBySignal() ? engine::StopSignals::exitStatusFor(stoppedBySignal()) : 0;
 }

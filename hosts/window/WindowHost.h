@@ -47,6 +47,7 @@ private:
     void openWindow();
     void setIcon();
     void toggleFullscreen();
+    void fillDisplay();
     void rememberGeometry();
     std::string geometryPath() const;
     void handleEvents();
@@ -54,13 +55,22 @@ private:
     void saveScreenshot();
     void updateViewport();
     void openSound();
+    // Frames are drawn only while the window can be seen, and no more often than its display
+    // shows them; the game steps all the same.
+    bool seen() const;
+    double frameInterval() const;
+    void readDisplayRate();
 
     Options options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     bool quit_ = false, mouseDown_ = false, screenshotWanted_ = false;
+    double displayInterval_ = 0;  // 0: the display did not say
+    bool firstFrameShown_ = false;
     // The windowed place and size, kept while fullscreen for the next run.
     std::optional<WindowGeometry> windowed_;
+    // Fullscreen made by the window itself, where no window manager would make it.
+    bool fillingDisplay_ = false;
     // While recording the game runs on a virtual clock that starts at the wall time and moves
     // by each measured frame step, so that a replay can give it the very same steps.
     engine::VirtualClock* recordingClock_ = nullptr;  // owned by the Director

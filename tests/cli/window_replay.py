@@ -6,11 +6,13 @@
 Under Xvfb (started here when no display is set) the window game is played by
 real mouse clicks through xdotool: the opening's pages, the tutorial's dialogs and pointers,
 then a fixed pseudo-random walk over the screen (customers, dishes, the footer's screens).
-It records; SIGTERM closes it as the window's close button does. The recording is replayed
+It records; SIGTERM closes it as the window's close button does (status 128 + 15). The recording is replayed
 headless into a fresh folder: every digest must match and the save must be the same bytes.
 Then a headless recording killed mid-run must replay up to its last complete frame.
 """
 import os, random, re, shutil, signal, subprocess, sys, time
+
+import xvfb
 
 DESIGN_W, DESIGN_H = 640, 1136
 
@@ -110,9 +112,10 @@ def window_to_headless(game, work, name, seconds, save_from=None):
     try:
         play(proc, seconds, opening=save_from is None)
     finally:
-        proc.send_signal(signal.SIGTERM)  # SDL makes it the window's close
+        proc.send_signal(signal.SIGTERM)  # the game closes as from the window's close button
         proc.wait(timeout=120)
-    if proc.returncode != 0:
+    # 0 when the walk's back keys ended the game first.
+    if proc.returncode not in (0, 128 + signal.SIGTERM):
         fail(f"{name}: the window game ended with {proc.returncode}: {errors_of(proc)}")
     # Xvfb renders nothing directly: OpenGL there is a software rasterizer the game does without.
     if "the window is drawn in software" not in open(proc.err_path).read():
@@ -165,23 +168,15 @@ def main():
     bin_dir, work, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    xvfb = None
+    server = None
     if not os.environ.get("DISPLAY"):
-        # A server of our own; -displayfd picks a free display without the race of xvfb-run -a.
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = os.read(r, 64).decode().strip()
-        if not number:
+        server, os.environ["DISPLAY"] = xvfb.start()
+        if not server:
             fail("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
     try:
         sessions(bin_dir, work, seconds)
     finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
+        xvfb.stop(server)
 
 def sessions(bin_dir, work, seconds):
     game = os.path.join(bin_dir, "beefbowl")

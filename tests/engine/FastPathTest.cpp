@@ -2,10 +2,12 @@
 // transparent margins, fully opaque ones, pictures at a steady scale, tinted, faded, added,
 // mirrored, reaching past the target and clipped by a scroll view.
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "FastPathCheck.h"
 #include "RenderTestKit.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -297,6 +299,49 @@ TEST_F(FastPathTest, AShotHoldsTheFrameAsDrawn) {
     EXPECT_EQ(differing, 0) << "rows differ";
     EXPECT_FALSE(renderer->savePng(dir + "no/such/folder/shot.png", error));
     EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+}
+
+// A window's renderer leaves out a frame that asks for what the one shown asked for; any
+// change (a move, a label's new text) or a redraw asked for draws it again.
+TEST_F(FastPathTest, AFrameAskingForWhatTheLastOneShowedIsNotDrawnAgain) {
+    auto soft = Sprite::create("soft.png");
+    soft->setPosition(320, 568);
+    scene->addChild(soft.get());
+    auto label = Label::createWithTTF("100", rendertest::kFont, 30);
+    ASSERT_TRUE(label);
+    label->setPosition(320, 900);
+    scene->addChild(label.get());
+    std::string error;
+    auto window = SdlRenderer::createOffscreen(640, 1136, error);
+    ASSERT_TRUE(window) << error;
+    window->setSkipsUnchangedFrames(true);
+    auto shows = [&] {
+        window->beginFrame();
+        director->drawScene(*window);
+        window->endFrame();
+        // Its plain renderer draws the frame whole: what the window should show.
+        FastPathCheck plain;
+        return plain.compareWith(*window);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        uint64_t unchanged;  // frames left out so far
+    } steps[] = {
+        {"the first frame", [] {}, 0},
+        {"the same again", [] {}, 1},
+        {"and again", [] {}, 2},
+        {"a picture moved by half a point", [&] { soft->setPosition(320.5f, 568); }, 2},
+        {"a label with a new text", [&] { label->setString("101"); }, 2},
+        {"a redraw asked for", [&] { window->redraw(); }, 2},
+        {"the same once more", [] {}, 3},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        frame();
+        EXPECT_EQ(shows(), 0) << step.what;
+        EXPECT_EQ(window->getUnchangedFrames(), step.unchanged) << step.what;
+    }
 }
 
 }  // namespace

@@ -106,6 +106,10 @@ TEST(Recording, RefusesDamagedAndForeignFilesNamingTheLine) {
         {"beefbowl-recording x\n", "line 1: not a beefbowl recording"},
         {"beefbowl-recording 2\nstart 100\nbegin\nframe 1 0x1p-6\nend\n",
          "line 1: a recording of format version 2, made by a newer beefbowl; this one reads version 1"},
+        {"beefbowl-recording 18446744073709551616\nstart 100\nbegin\n",
+         "line 1: a recording of format version 18446744073709551616, made by a newer beefbowl; this one reads "
+         "version 1"},
+        {"beefbowl-recording 0\n", "line 1: not a beefbowl recording (no format version)"},
         {"beefbowl-recording 1\nseed 1\nbegin\n", "line 3: begin before the start time"},
         {"beefbowl-recording 1\nstart 100\nfile ../data.plist -\nbegin\n", "line 3: file ../data.plist is not one of the game's files (data.plist, UserDefault.plist)"},
         {"beefbowl-recording 1\nstart 100\nfile data.plist 3 4142\nbegin\n", "line 3: file data.plist: its bytes"},

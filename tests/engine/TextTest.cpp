@@ -35,6 +35,21 @@ TEST(TextLayoutTest, BreaksBetweenWordsAndBetweenChineseCharacters) {
     for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
 }
 
+// English breaks at spaces and after the hyphen of a hyphenated word, never between letters;
+// a hyphen that does not join two letters, or one beside Chinese, is no place to break.
+TEST(TextLayoutTest, EnglishBreaksAtSpacesAndHyphens) {
+    const BreakCase cases[] = {
+        {"light-hearted game", 10, {"light-", "hearted", "game"}},
+        {"a well-known shop", 12, {"a well-known", "shop"}},
+        {"a well-known shop", 8, {"a well-", "known", "shop"}},
+        {"Per head / 39240 yen", 12, {"Per head /", "39240 yen"}},
+        {"(Aaaaaaaaah…) (inner voice)", 14, {"(Aaaaaaaaah…)", "(inner voice)"}},
+        {"10-20 yen", 4, {"10-", "20", "yen"}},   // no letters: the word is cut where it must be
+        {"投诉-工地大叔", 4, {"投诉-工", "地大叔"}},  // as before: Chinese breaks between characters
+    };
+    for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, charCount), c.lines) << c.text;
+}
+
 // Chinese typesetting: closing punctuation never begins a line and opening punctuation never
 // ends one; the character before a closing mark moves down with it, and a line ends at the
 // pause rather than one character later.

@@ -3,7 +3,8 @@
 // scale is blitted from its scaled copy: SDL blends 1:1 blits with a blitter of its own that
 // rounds up to 2 of 255 away from its stretching one (3 where two such pictures overlap, 5
 // where three do, as among the late game's twenty customers). That is far inside the
-// screenshot tolerance (mean channel difference under 3).
+// screenshot tolerance (mean channel difference under 3). Our own vector blending is held to
+// SDL's fast paths: the same formulas, so the same pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,12 +20,25 @@ TEST(FastPathIdentityTest, EveryGalleryStateDrawsTheSamePixels) {
     int states = 0;
     for (const auto& walk : galleryWalks()) {
         walk.walk(stage, [&](const std::string& name) {
-            FastPathCheck check;
-            ASSERT_TRUE(check.ready()) << name;
-            PictureDifference d = check.compare(keep + name);
-            EXPECT_LE(d.maxChannel, 5) << name << ": " << d.pixels << " pixels differ (see " << keep << ")";
-            EXPECT_LT(d.meanChannel, 0.5) << name;
-            EXPECT_GE(d.pixels, 0) << name << ": the pictures could not be read";
+            struct Pair {
+                const char* what;
+                FastPathCheck::Blending blending;
+                FastPathCheck::Against against;
+                int max;
+                double mean;
+            };
+            const Pair pairs[] = {
+                {"SDL's fast paths", FastPathCheck::Blending::Sdl, FastPathCheck::Against::Plain, 5, 0.5},
+                {"vector blending", FastPathCheck::Blending::Vectors, FastPathCheck::Against::SdlFastPaths, 4, 0.1},
+            };
+            for (const Pair& pair : pairs) {
+                FastPathCheck check(pair.blending, pair.against);
+                ASSERT_TRUE(check.ready()) << name;
+                PictureDifference d = check.compare(keep + name + "-" + (pair.mean < 0.5 ? "vectors" : "sdl"));
+                EXPECT_LE(d.maxChannel, pair.max) << name << " (" << pair.what << "): " << d.pixels << " pixels differ (see " << keep << ")";
+                EXPECT_LT(d.meanChannel, pair.mean) << name << " (" << pair.what << ")";
+                EXPECT_GE(d.pixels, 0) << name << ": the pictures could not be read";
+            }
             ++states;
         });
     }

@@ -93,6 +93,7 @@ protected:
     }
 
     bool logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
+    std::string pictures() const { return dataDir + ZorbAdManager::kPictureFolder + "/"; }
 
     fs::path root;
     std::string dataDir;
@@ -118,9 +119,9 @@ TEST_F(ZorbAdTest, InstalledAppIsDroppedAndPicturesAreFetchedOnceAcrossRuns) {
     EXPECT_EQ(ad.scheme, "jp.example.new");
     EXPECT_EQ(ad.link, "https://store/new");
     EXPECT_EQ(ad.pictureUrls, (std::vector<std::string>{server.url("/img/new1.png"), server.url("/img/new2.png")}));
-    EXPECT_EQ(ad.cachedPictures, (std::vector<std::string>{dataDir + "new1.png", dataDir + "new2.png"}));
-    EXPECT_EQ(readFile(dataDir + "new1.png"), png);
-    EXPECT_EQ(readFile(dataDir + "new2.png"), png);
+    EXPECT_EQ(ad.cachedPictures, (std::vector<std::string>{pictures() + "new1.png", pictures() + "new2.png"}));
+    EXPECT_EQ(readFile(pictures() + "new1.png"), png);
+    EXPECT_EQ(readFile(pictures() + "new2.png"), png);
     EXPECT_EQ(server.requestCount("/img/new1.png"), 1);
     EXPECT_EQ(server.requestCount("/img/new2.png"), 1);
     EXPECT_EQ(server.requestCount("/img/have1.png"), 0);
@@ -172,7 +173,7 @@ TEST_F(ZorbAdTest, SecondFeedAppendsAndSharedPictureNamesShareOneFile) {
     run(*manager);
     ASSERT_EQ(manager->getZorbAds().size(), 4u);
     for (const ZorbAd& ad : manager->getZorbAds())
-        EXPECT_EQ(ad.cachedPictures, std::vector<std::string>{dataDir + "same.png"}) << ad.scheme;
+        EXPECT_EQ(ad.cachedPictures, std::vector<std::string>{pictures() + "same.png"}) << ad.scheme;
     EXPECT_EQ(server.requestCount("/a/same.png") + server.requestCount("/b/same.png"), 1);
     EXPECT_TRUE(manager->checkZorbAd());
 }
@@ -186,12 +187,13 @@ TEST_F(ZorbAdTest, PictureThatDidNotArriveLeavesTheAdNotReady) {
                               "imageurl3": ")" + server.url("/page.png") + R"("}]})");
     auto manager = makeManager();
     run(*manager);
-    EXPECT_TRUE(fs::exists(dataDir + "ok.png"));
-    EXPECT_FALSE(fs::exists(dataDir + "gone.png"));
-    EXPECT_FALSE(fs::exists(dataDir + "page.png"));
+    EXPECT_TRUE(fs::exists(pictures() + "ok.png"));
+    EXPECT_FALSE(fs::exists(pictures() + "gone.png"));
+    EXPECT_FALSE(fs::exists(pictures() + "page.png"));
     EXPECT_FALSE(manager->checkZorbAd());
     // Only the files the game keeps and the one real picture: no temporaries left behind.
-    EXPECT_EQ(engine::FileUtils::listFiles(dataDir), (std::vector<std::string>{"data.plist", "ok.png"}));
+    EXPECT_EQ(engine::FileUtils::listFiles(dataDir), (std::vector<std::string>{"data.plist"}));
+    EXPECT_EQ(engine::FileUtils::listFiles(pictures()), (std::vector<std::string>{"ok.png"}));
 }
 
 TEST_F(ZorbAdTest, AdWithoutPicturesIsReadyAndEmptyListIsNot) {
@@ -312,7 +314,7 @@ TEST_F(ZorbAdTest, UnexpectedTypesAreSkippedAndTheRestIsUsed) {
     EXPECT_EQ(first.scheme, "ok.app");
     EXPECT_EQ(first.link, "");
     EXPECT_EQ(first.pictureUrls, std::vector<std::string>{server.url("/good.png")});
-    EXPECT_TRUE(fs::exists(dataDir + "good.png"));
+    EXPECT_TRUE(fs::exists(pictures() + "good.png"));
     const ZorbAd& second = manager->getZorbAds()[1];
     EXPECT_EQ(second.link, "https://store/plain");
     EXPECT_TRUE(second.pictureUrls.empty());
@@ -353,6 +355,110 @@ TEST_F(ZorbAdTest, DangerousPictureNamesWriteNothing) {
     EXPECT_FALSE(manager->checkZorbAd());
 }
 
+// A real picture made big by a text chunk of padding: it decodes, and weighs `bytes`.
+std::string paddedPng(const std::string& png, size_t bytes) {
+    const std::string end = png.substr(png.size() - 12);  // IEND
+    std::string pad = "pad";
+    pad.push_back('\0');
+    pad += std::string(bytes > png.size() + 16 ? bytes - png.size() - 16 : 0, 'x');
+    return png.substr(0, png.size() - 12) + picturebytes::pngChunk("tEXt", pad) + end;
+}
+
+// The pictures have a folder of their own: a feed naming the game's files or anything but a
+// picture writes nothing, the pictures together stay within their budget, and what no feed
+// names any more goes, while the game's files and everything outside stay as they were.
+TEST_F(ZorbAdTest, PicturesKeepToTheirFolderAndBudget) {
+    startWithSave(0, 0);
+    for (const char* own : {"UserDefault.plist", "beefbowl.log", "beefbowl.log.1", "window.txt",
+                            "screenshot-20270102-140623.png", "banner.png"})
+        ASSERT_TRUE(engine::FileUtils::writeFileAtomically(dataDir + own, std::string("the game's own ") + own));
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically((root / "outside.png").string(), "outside"));
+    fs::create_directories(pictures());
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(pictures() + "old.png", png));
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(pictures() + "big1.png.tmp-Ab12Cd", "a write cut off"));
+    const std::string large = paddedPng(png, 6 * 1024 * 1024);
+
+    // Refused by name, or taken; of the three big ones, whichever arrives last passes the budget.
+    struct Case {
+        const char* name;
+        std::string body;
+        bool taken;
+    } cases[] = {
+        {"beefbowl.log", png, false},
+        {"beefbowl.log.1", png, false},
+        {"window.txt", png, false},
+        {"screenshot-20270102-140623.png", png, false},
+        {"data.plist", png, false},
+        {"notes.txt", png, false},
+        {"banner.png", png, true},  // into the pictures' folder: the data folder's own stays
+        {"big1.png", large, true},
+        {"big2.png", large, true},
+        {"big3.png", large, true},
+    };
+    std::string feed = R"({"zorbad": [)";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        server.setReply(std::string("/p/") + cases[i].name, Reply{200, cases[i].body, {}, true, {}, false});
+        feed += std::string(i ? "," : "") + R"({"iosurlschemes": "app)" + std::to_string(i) + R"(", "imageurl1": ")" +
+                server.url(std::string("/p/") + cases[i].name) + R"("})";
+    }
+    serveFeed(feed + "]}");
+    // Everything but the pictures' folder.
+    auto outsidePictures = [this] {
+        auto files = snapshot(root);
+        std::erase_if(files, [](const auto& entry) { return entry.first.rfind("data/house-ads", 0) == 0; });
+        return files;
+    };
+    const auto outside = outsidePictures();
+
+    auto manager = makeManager();
+    run(*manager);
+
+    const std::vector<std::string> stored = engine::FileUtils::listFiles(pictures());
+    int largeKept = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool kept = std::find(stored.begin(), stored.end(), c.name) != stored.end();
+        if (!c.taken) {
+            EXPECT_EQ(server.requestCount(std::string("/p/") + c.name), 0) << "refused by its name";
+        } else if (c.body == png) {
+            EXPECT_TRUE(kept);
+        } else {
+            largeKept += kept;
+        }
+        if (kept) {
+            EXPECT_TRUE(readFile(pictures() + c.name) == c.body);
+        } else if (c.taken) {
+            EXPECT_TRUE(logged("zorbad: picture " + pictures() + c.name + " not kept: the pictures would pass their " +
+                               std::to_string(ZorbAdManager::kPictureBudgetBytes) + " bytes"));
+        }
+    }
+    EXPECT_EQ(largeKept, 2) << "three would pass the budget";
+    EXPECT_EQ(stored.size(), 3u) << "the old picture and the cut-off write are gone";
+    EXPECT_TRUE(outsidePictures() == outside) << "nothing outside the pictures' folder changed";
+
+    // The next feed names one picture: the others go.
+    serveFeed(R"({"zorbad": [{"iosurlschemes": "app", "imageurl1": ")" + server.url("/p/banner.png") + R"("}]})");
+    auto next = makeManager();
+    run(*next);
+    EXPECT_EQ(engine::FileUtils::listFiles(pictures()), std::vector<std::string>{"banner.png"});
+    EXPECT_TRUE(next->checkZorbAd());
+}
+
+// A link in the pictures' folder's place leads elsewhere: nothing is written or removed there.
+TEST_F(ZorbAdTest, APicturesFolderThatIsALinkIsLeftAlone) {
+    startWithSave(0, 0);
+    fs::create_directories(root / "elsewhere");
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically((root / "elsewhere" / "keep.png").string(), png));
+    fs::create_directory_symlink(root / "elsewhere", dataDir + ZorbAdManager::kPictureFolder);
+    servePicture("/new.png");
+    serveFeed(R"({"zorbad": [{"iosurlschemes": "app", "imageurl1": ")" + server.url("/new.png") + R"("}]})");
+    const auto before = snapshot(root / "elsewhere");
+    auto manager = makeManager();
+    run(*manager);
+    EXPECT_EQ(snapshot(root / "elsewhere"), before);
+    EXPECT_EQ(server.requestCount("/new.png"), 0);
+}
+
 // --- hostile feeds ---------------------------------------------------------------------
 // Each row sets a fault up on the server, the service runs, and the outcome is bounded.
 
@@ -371,6 +477,7 @@ public:
     using ZorbAdTest::dataDir;
     using ZorbAdTest::logged;
     using ZorbAdTest::logs;
+    using ZorbAdTest::pictures;
     using ZorbAdTest::server;
     using ZorbAdTest::serveFeed;
     // Every scheme the host was asked about.
@@ -402,6 +509,18 @@ const std::vector<HostileFeedCase>& hostileFeeds() {
              EXPECT_EQ(t.server.requests().size(), 1u + 50 * 5) << "the feed and the pictures of the ads kept";
              EXPECT_TRUE(t.logged("zorbad: the feed lists more than 50 ads; the rest are dropped"));
          }},
+        {"SevenAndAHalfMegabyteFeed",
+         [](HostileFeedTest& t) {
+             std::string feed = R"({"popup": {"text": "hi", "version": 3}, "zorbad": [)";
+             for (int i = 0; feed.size() < 7'500'000; ++i)
+                 feed += (i ? "," : "") + adWithPictures("app" + std::to_string(i), {"http://x/" + std::string(400, 'p')});
+             t.serveFeed(feed + "]}");
+         },
+         [](HostileFeedTest& t, const ZorbAdManager& manager) {
+             EXPECT_EQ(manager.getZorbAds().size(), 50u) << "read whole (off the main thread), 50 ads kept";
+             EXPECT_EQ(manager.getZorbPopup().version, 3);
+             EXPECT_TRUE(t.logged("zorbad: the feed lists more than 50 ads; the rest are dropped"));
+         }},
         {"PictureDeclaringTwentyThousandPixelsSquare",
          [](HostileFeedTest& t) {
              t.server.setReply("/huge.png", Reply{200, picturebytes::pngDeclaring(20000, 20000), {}, true, {}, false});
@@ -409,7 +528,7 @@ const std::vector<HostileFeedCase>& hostileFeeds() {
          },
          [](HostileFeedTest& t, const ZorbAdManager& manager) {
              EXPECT_EQ(t.server.requestCount("/huge.png"), 1);
-             EXPECT_FALSE(fs::exists(t.dataDir + "huge.png"));
+             EXPECT_FALSE(fs::exists(t.pictures() + "huge.png"));
              bool refused = false;
              for (const auto& line : t.logs) refused |= line.find("is beyond 4096") != std::string::npos;
              EXPECT_TRUE(refused) << "refused from its header";
@@ -470,7 +589,7 @@ TEST(ZorbAdNames, FileNameIsTheLastPathElement) {
     for (const auto& [url, name] : cases) EXPECT_EQ(ZorbAdManager::getFileName(url), name) << url;
 }
 
-TEST(ZorbAdNames, OnlyPlainNamesOfNoGameFileAreSafe) {
+TEST(ZorbAdNames, OnlyPlainPictureNamesOfNoGameFileAreSafe) {
     const std::pair<const char*, bool> cases[] = {
         {"banner.png", true},        {"ad_01-b.JPG", true},  {"data.plist.png", false},
         {"data.plist", false},       {"Data.Plist", false},  {"data.plist.bak", false},
@@ -478,6 +597,11 @@ TEST(ZorbAdNames, OnlyPlainNamesOfNoGameFileAreSafe) {
         {"", false},                 {".", false},           {"..", false},
         {".hidden", false},          {"a%2Fb", false},       {"a b", false},
         {"a\\b", false},             {"caf\xc3\xa9.png", false}, {"q.png?v=2", false},
+        // Only picture names, and none of the game's own files however dressed up.
+        {"banner.PNG", true},        {"b.jpeg", true},       {"banner", false},
+        {"banner.txt", false},       {"beefbowl.log", false}, {"beefbowl.log.1", false},
+        {"beefbowl.log.png", false}, {"window.txt", false},  {"Window.txt.png", false},
+        {"screenshot-20270102-140623.png", false}, {".png", false},
     };
     for (const auto& [name, safe] : cases) EXPECT_EQ(ZorbAdManager::isSafePictureName(name), safe) << name;
     EXPECT_FALSE(ZorbAdManager::isSafePictureName(std::string(201, 'a')));

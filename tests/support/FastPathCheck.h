@@ -22,13 +22,24 @@ struct PictureDifference {
 
 class FastPathCheck {
 public:
-    FastPathCheck() {
+    // The fast renderer blends with our own vector code, or with SDL's blitters only; it is
+    // compared with the renderer without fast paths, or with the fast paths on SDL's blitters.
+    enum class Blending { Vectors, Sdl };
+    enum class Against { Plain, SdlFastPaths };
+    explicit FastPathCheck(Blending blending = Blending::Vectors, Against against = Against::Plain) {
         engine::Size s = engine::Director::getInstance()->getWinSize();
         std::string error;
         fast_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
         plain_ = engine::SdlRenderer::createOffscreen(int(s.width), int(s.height), error);
-        if (fast_) fast_->setFastPaths(true);
-        if (plain_) plain_->setFastPaths(false);
+        if (fast_) {
+            fast_->setFastPaths(true);
+            fast_->setVectorBlending(blending == Blending::Vectors);
+        }
+        if (plain_) {
+            plain_->setFastPaths(against == Against::SdlFastPaths);
+            plain_->setVectorBlending(false);
+            reference_ = against;
+        }
     }
     bool ready() const { return fast_ && plain_; }
     engine::SdlRenderer& fast() { return *fast_; }
@@ -37,7 +48,8 @@ public:
     // (a bare name: in the test output folder).
     PictureDifference compare(const std::string& keepAs = {}) {
         for (int i = 0; i < 3; ++i) draw(*fast_);
-        draw(*plain_);
+        // Fast paths on both sides make the same scaled copies.
+        for (int i = reference_ == Against::SdlFastPaths ? 0 : 2; i < 3; ++i) draw(*plain_);
         std::string error;
         SDL_Surface* a = fast_->readDesignArea(error);
         SDL_Surface* b = plain_->readDesignArea(error);
@@ -74,6 +86,23 @@ public:
         return d;
     }
 
+    // How far what `other` holds now is from this check's plain renderer drawing the scene: the
+    // largest channel difference, -1 when the pictures cannot be read.
+    int compareWith(engine::SdlRenderer& other) {
+        draw(*plain_);
+        std::string error;
+        SDL_Surface* a = other.readDesignArea(error);
+        SDL_Surface* b = plain_->readDesignArea(error);
+        int most = a && b && a->w == b->w && a->h == b->h ? 0 : -1;
+        for (int y = 0; most >= 0 && y < a->h; ++y)
+            for (int x = 0; x < a->w * 4; ++x)
+                most = std::max(most, std::abs(static_cast<const uint8_t*>(a->pixels)[size_t(y) * a->pitch + x] -
+                                               static_cast<const uint8_t*>(b->pixels)[size_t(y) * b->pitch + x]));
+        if (a) SDL_FreeSurface(a);
+        if (b) SDL_FreeSurface(b);
+        return most;
+    }
+
 private:
     static void draw(engine::SdlRenderer& r) {
         r.beginFrame();
@@ -81,4 +110,5 @@ private:
         r.endFrame();
     }
     std::unique_ptr<engine::SdlRenderer> fast_, plain_;
+    Against reference_ = Against::Plain;
 };

@@ -257,3 +257,53 @@ TEST_F(SaveTest, UnreadableFileKindsAreMovedAsideToo) {
     EXPECT_FALSE(fs::exists(savePath()));
     EXPECT_EQ(writableFiles().size(), 1u);
 }
+
+// A newer game's save holds keys this one does not know: they go back into the file as they
+// were read, so the newer game finds them again; only what cannot be written back is dropped,
+// and said.
+TEST_F(SaveTest, KeysOfANewerGameAreWrittenBackAsTheyWere) {
+    struct Case {
+        const char* name;
+        Value value;
+        bool kept;
+    } cases[] = {
+        {"_newCounter", Value(int64_t{9'000'000'000'000}), true},
+        {"_newFlag", Value(true), true},
+        {"_newRate", Value(0.25), true},
+        {"_newName", Value("牛丼"), true},
+        {"_newList", Value(ValueVector{Value(1), Value("two"), Value(ValueVector{Value(false)})}), true},
+        {"_newRecord", Value(ValueMap{{"a", Value(1)}, {"b", Value(ValueMap{{"c", Value("d")}})}}), true},
+        {"aaa_sorts_first", Value(1), true},
+        // Read, but not as they could be written: an integer beyond 64 bits reads as a null,
+        // which the writer would leave out unseen; a control character the writer refuses.
+        {"_newHuge", Value(), false},
+        {"_newControl", Value(), false},
+    };
+    ValueMap save = engine::plist::parse(slurp(fixture("every_key.plist")))->asValueMap();
+    for (const auto& c : cases)
+        if (c.kept) save.emplace(c.name, c.value);
+    std::string xml = engine::plist::toXml(Value(save));
+    xml.insert(xml.find("<key>_popupVersion</key>"),
+               "<key>_newHuge</key><array><integer>1</integer><integer>99999999999999999999</integer></array>"
+               "<key>_newControl</key><string>a\x01z</string>");
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(savePath(), xml));
+    dm->load();
+    ASSERT_EQ(dm->getCoinNum(), money::fromText(save.at("_coinNum").asString()).value());
+
+    dm->save();
+    const ValueMap written = readSave();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(written.count(c.name), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(written.at(c.name), c.value);
+        }
+        EXPECT_EQ(logged(std::string("save key ") + c.name + " is not known to this game and cannot be written back"),
+                  !c.kept);
+    }
+    EXPECT_EQ(written.size(), 30u + 7u);
+    // And the next load and save keep them still, the game's own keys winning over nothing.
+    dm->load();
+    dm->save();
+    EXPECT_EQ(readSave(), written);
+}

@@ -29,7 +29,7 @@ void resetSingletons() {
 // The game's own launch, then the screen asked for instead of the splash.
 class SceneApplication : public engine::Application {
 public:
-    explicit SceneApplication(Stage::SceneFactory factory) : factory_(std::move(factory)) {}
+    SceneApplication(Stage::SceneFactory factory, Language language) : game_(language), factory_(std::move(factory)) {}
     bool applicationDidFinishLaunching() override {
         if (!game_.applicationDidFinishLaunching()) return false;
         engine::Director::getInstance()->replaceScene(factory_().get());
@@ -45,7 +45,8 @@ private:
 
 }  // namespace
 
-Stage::Stage(std::vector<std::string> searchPaths) : searchPaths_(std::move(searchPaths)) {}
+Stage::Stage(std::vector<std::string> searchPaths, Language language)
+    : searchPaths_(std::move(searchPaths)), language_(language) {}
 
 Stage::~Stage() { end(); }
 
@@ -97,11 +98,11 @@ bool Stage::start(std::unique_ptr<engine::Application> app, const std::optional<
 }
 
 bool Stage::launchGame(const std::optional<engine::ValueMap>& save) {
-    return start(std::make_unique<GameApplication>(), save);
+    return start(std::make_unique<GameApplication>(language_), save);
 }
 
 bool Stage::launchScene(const engine::ValueMap& save, SceneFactory factory) {
-    if (!start(std::make_unique<SceneApplication>(std::move(factory)), save)) return false;
+    if (!start(std::make_unique<SceneApplication>(std::move(factory), language_), save)) return false;
     host_->frames(1);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Language.h"
 #include "engine/Application.h"
 #include "HeadlessHost.h"
 #include "engine/Scene.h"
@@ -21,7 +22,7 @@ public:
     // 2026-01-05 10:00 local time (UTC+9): a Monday morning, day sky.
     static constexpr int64_t kMorning = 1767574800;
 
-    explicit Stage(std::vector<std::string> searchPaths);
+    explicit Stage(std::vector<std::string> searchPaths, Language language = Language::Chinese);
     ~Stage();
     // The writable directory of the current launch.
     const std::string& dataDir() const { return dataDir_; }
@@ -56,6 +57,7 @@ private:
     bool start(std::unique_ptr<engine::Application> app, const std::optional<engine::ValueMap>& save);
 
     std::vector<std::string> searchPaths_;
+    Language language_;
     std::string dataDir_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<engine::HeadlessHost> host_;

@@ -1,4 +1,4 @@
-// beefbowl-gallery [--check] [--allow FILE] [--resources DIR] [DIR]
+// beefbowl-gallery [--check] [--allow FILE] [--resources DIR] [--lang en|zh] [DIR]
 // Reaches every screen state headless and writes DIR/NN-name.png for each and DIR/index.html
 // showing them all. With --check it also runs the layout rules over each state and prints
 // every finding the allow-list does not excuse; the exit status is then 1 when any is left.
@@ -18,11 +18,12 @@
 namespace {
 
 const char* kUsage =
-    "usage: beefbowl-gallery [--check] [--allow FILE] [--resources DIR] [DIR]\n"
+    "usage: beefbowl-gallery [--check] [--allow FILE] [--resources DIR] [--lang en|zh] [DIR]\n"
     "  writes DIR/NN-name.png for every screen state and DIR/index.html (default build/gallery/)\n"
     "  --check       also runs the layout rules; exit status 1 when a finding is not allowed\n"
     "  --allow FILE  the allow-list of findings judged intended (one per line, with a reason)\n"
-    "  --resources DIR  a resource folder searched first (the web download's shrunk copy)\n";
+    "  --resources DIR  a resource folder searched first (the web download's shrunk copy)\n"
+    "  --lang en|zh  the language of the game's texts (default zh)\n";
 
 void writeIndex(const std::filesystem::path& dir, const std::vector<std::string>& files) {
     std::ofstream html(dir / "index.html");
@@ -54,10 +55,18 @@ int main(int argc, char** argv) {
     std::string allowPath;
     std::vector<std::string> searchPaths = {BEEFBOWL_GENERATED_RESOURCES, BEEFBOWL_SOURCE_RESOURCES};
     bool check = false;
+    Language language = Language::Chinese;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--check") {
             check = true;
+        } else if (a == "--lang" && i + 1 < argc) {
+            auto asked = languageFromTag(argv[++i]);
+            if (!asked) {
+                std::cerr << "beefbowl-gallery: --lang takes en or zh\n" << kUsage;
+                return 2;
+            }
+            language = *asked;
         } else if (a == "--allow" && i + 1 < argc) {
             allowPath = argv[++i];
         } else if (a == "--resources" && i + 1 < argc) {
@@ -91,7 +100,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::vector<Finding> findings;
     bool failed = false;
-    Stage stage(searchPaths);
+    Stage stage(searchPaths, language);
     for (const auto& walk : galleryWalks()) {
         size_t before = files.size();
         walk.walk(stage, [&](const std::string& name) {

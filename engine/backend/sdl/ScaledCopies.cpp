@@ -76,7 +76,13 @@ SDL_Texture* ScaledCopies::make(SDL_Renderer* renderer, const Texture* texture, 
                           pixels.pitch(), kPixelFormat, region->pixels, region->pitch) == 0) {
         SDL_SetSurfaceBlendMode(region, SDL_BLENDMODE_NONE);
         SDL_Rect whole{0, 0, w, h};
-        if (SDL_BlitScaled(region, nullptr, scaled, &whole) == 0) copy = SDL_CreateTextureFromSurface(renderer, scaled);
+        // Streaming, so that the renderer's own blending can read it.
+        if (SDL_BlitScaled(region, nullptr, scaled, &whole) == 0)
+            copy = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (copy && SDL_UpdateTexture(copy, nullptr, scaled->pixels, scaled->pitch) != 0) {
+            SDL_DestroyTexture(copy);
+            copy = nullptr;
+        }
     }
     if (region) SDL_FreeSurface(region);
     if (scaled) SDL_FreeSurface(scaled);

@@ -22,10 +22,18 @@ void SdlRenderer::setFastPaths(bool on) {
     fastPaths_ = on;
 }
 
+void SdlRenderer::setVectorBlending(bool on) {
+    flush();
+    vectorBlending_ = on;
+}
+
 size_t SdlRenderer::getScaledCopyBytes() const { return scaled_->bytes(); }
 
 void SdlRenderer::copy(SDL_Texture* t, const void* source, const void* destination, const Color4B& color,
                        BlendMode blend) {
+    if (blend != BlendMode::Additive && vectorsDraw() &&
+        blendWithVectors(t, static_cast<const SDL_Rect*>(source), destination, color, blend))
+        return;
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, color.a);
     SDL_SetTextureBlendMode(t, sdlBlend(blend));

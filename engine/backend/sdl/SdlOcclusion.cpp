@@ -120,7 +120,10 @@ bool rowsLeft(const PixelRect& area, const std::vector<PixelRect>& covers, std::
 // unless drawing may make a scaled copy of it: then after its last draw. So a picture is
 // loaded at most once a frame, and pictures drawn far apart are not held together.
 void SdlRenderer::flush() {
-    if (pending_.empty()) return;
+    if (pending_.empty()) {
+        clearNow();
+        return;
+    }
     const bool release = pixelRelease_ == PixelRelease::AfterLastUse;
     std::unordered_map<const Texture*, size_t> firstUse, lastUse;
     if (release)
@@ -146,6 +149,12 @@ void SdlRenderer::flush() {
         }
         if (release && t && firstUse[t] == i && !neededWhenDrawn.count(t)) letGo(t);
     }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const PixelRect output{0, 0, ow, oh};
+    if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))
+        clearPending_.reset();
+    clearNow();
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         hiddenCount_ += p.hidden;

@@ -101,6 +101,7 @@ bool upload(SDL_Texture* target, const Image& image) {
 SdlRenderer::SdlRenderer() : scaled_(std::make_unique<ScaledCopies>(kScaledCopyBudget)) {
     const char* env = std::getenv("BEEFBOWL_RENDER_FAST_PATHS");
     fastPaths_ = !(env && std::strcmp(env, "0") == 0);
+    vectorBlending_ = !(env && std::strcmp(env, "1") == 0);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
@@ -127,6 +128,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, WindowDrawing drawing,
                                                         std::string& error) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = window;
     if (drawing == WindowDrawing::Software) {
         // Otherwise SDL would show the software renderer's frames through an OpenGL texture.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -163,8 +165,8 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     drawCount_ = 0;
     scaled_->beginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    clearPending_ = clear;
+    if (!defers()) clearNow();
     clips_.clear();
     // The design area is the outermost clip: the bars stay clear.
     clips_.push_back({int(std::lround(origin_.x)), int(std::lround(origin_.y)),
@@ -172,9 +174,25 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     applyClip();
 }
 
+void SdlRenderer::clearNow() {
+    if (!clearPending_) return;
+    const Color4B c = *clearPending_;
+    clearPending_.reset();
+    if (vectorsDraw() && clearWithVectors(c)) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
 void SdlRenderer::endFrame() {
-    finishFrame();
-    if (!target_) SDL_RenderPresent(renderer_);
+    if (showsThisFrameAlready()) {
+        pending_.clear();
+        pendingVertices_.clear();
+        clearPending_.reset();
+        ++unchangedFrames_;
+    } else {
+        finishFrame();
+        if (!target_) SDL_RenderPresent(renderer_);
+    }
     releaseIdlePixels(kIdlePixelFrames);
 }
 
@@ -234,7 +252,10 @@ void* SdlRenderer::textureFor(const Texture* texture) {
         hold(texture);
         return h->texture;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    // The software renderer's streaming textures lend our blending their pixels.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (!t) return nullptr;
     if (!upload(t, image)) {
         SDL_DestroyTexture(t);
@@ -314,6 +335,12 @@ void SdlRenderer::drawSolidRectNow(const AffineTransform& m, const Size& size, c
         v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    const bool vectors = vectorsDraw();
+    if (!bands && vectors && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // SDL fills an upright rectangle from its first corner, its size truncated.
+        const SDL_FPoint a = v[0].position, b = v[2].position;
+        if (fillWithVectors({int(a.x), int(a.y), std::max(int(b.x - a.x), 1), std::max(int(b.y - a.y), 1)}, color)) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!bands) {
         SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
@@ -323,7 +350,7 @@ void SdlRenderer::drawSolidRectNow(const AffineTransform& m, const Size& size, c
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     for (const PixelRect& b : *bands) {
         SDL_Rect r{b.x, b.y, b.w, b.h};
-        SDL_RenderFillRect(renderer_, &r);
+        if (!vectors || !fillWithVectors(r, color)) SDL_RenderFillRect(renderer_, &r);
     }
 }
 

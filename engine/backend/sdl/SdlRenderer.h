@@ -3,6 +3,7 @@
 // into an offscreen surface through the software renderer, which needs no display.
 // Axis-aligned quads stay axis-aligned so the software renderer can blit them.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,8 +60,21 @@ public:
     // BEEFBOWL_RENDER_FAST_PATHS=0 is in the environment.
     void setFastPaths(bool on);
     bool getFastPaths() const { return fastPaths_; }
+    // With the fast paths in the software renderer, pictures blitted 1:1 and translucent
+    // rectangles blended by our own vector code (PixelBlend.h) instead of SDL's blitters, to the
+    // same pixels. On unless BEEFBOWL_RENDER_FAST_PATHS is 0 (no fast paths) or 1 (SDL's
+    // blitters only).
+    void setVectorBlending(bool on);
+    bool getVectorBlending() const { return vectorBlending_; }
     // Draws of the last frame left out because later ones painted over them.
     size_t getHiddenCount() const { return hiddenCount_; }
+    // A window's: with the frame held (software, fast paths), a frame that asks for just what the
+    // one shown last asked for is neither drawn nor shown again. `redraw` after whatever spoils
+    // what the window shows (exposed, resized).
+    void setSkipsUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    void redraw();
+    // Frames not drawn since the renderer was made, for being the same as the one shown.
+    uint64_t getUnchangedFrames() const { return unchangedFrames_; }
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
 
@@ -145,12 +159,27 @@ private:
     void drawTurnedFrame(void* texture, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     bool drawQuadFast(SDL_Texture* texture, const TexturedQuad& quad, const SDL_Vertex* corners, BlendMode& blend);
     void copy(SDL_Texture* texture, const void* source, const void* destination, const Color4B& color, BlendMode blend);
+    bool vectorsDraw() const { return fastPaths_ && vectorBlending_ && software_; }
+    // The pixels SDL's software renderer draws into; null when our blending cannot reach them.
+    SDL_Surface* drawnSurface() const;
+    // The picture blitted 1:1 (blended, or copied untinted) as SDL would blit it; false leaves it
+    // to SDL.
+    bool blendWithVectors(SDL_Texture* texture, const SDL_Rect* source, const void* destination, const Color4B& color,
+                          BlendMode blend);
+    bool fillWithVectors(const SDL_Rect& rect, const Color4B& color);
+    bool clearWithVectors(const Color4B& color);
+    // The clear asked for by beginFrame, done now unless it is still to come.
+    void clearNow();
+    uint64_t frameSignature() const;
+    // Whether the held frame is the one shown last (remembered as shown otherwise).
+    bool showsThisFrameAlready();
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // offscreen only
+    SDL_Window* window_ = nullptr;   // a window's renderer only
     bool software_ = false;
     Size design_{640, 1136};
     float scale_ = 1;
@@ -158,12 +187,19 @@ private:
     std::vector<PixelRect> clips_;
     PixelRect clip_;  // the one in force
     bool clippedAway_ = false;
+    // A held frame is cleared when it is drawn, and not at all when an opaque draw covers it.
+    std::optional<Color4B> clearPending_;
+    bool skipUnchanged_ = false;
+    std::optional<uint64_t> shown_;  // the signature of the frame the window shows
+    std::vector<RefPtr<Texture>> shownPictures_;
+    uint64_t unchangedFrames_ = 0;
     std::vector<Pending> pending_;
     std::vector<Vertex> pendingVertices_;
     size_t drawCount_ = 0;
     size_t hiddenCount_ = 0;
     std::vector<SDL_Vertex> scratch_;
     bool fastPaths_ = true;
+    bool vectorBlending_ = true;
     std::unique_ptr<ScaledCopies> scaled_;
     std::unordered_map<const Texture*, Held> held_;
     PixelRelease pixelRelease_ = PixelRelease::WhenIdle;

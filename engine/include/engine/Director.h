@@ -91,6 +91,10 @@ public:
     Audio& getAudio();
     void setAudio(std::unique_ptr<Audio> audio);
     const LogSink& getLogSink() const { return logSink_; }
+    // The language tag of the texts the game shows ("en"); empty: the game's first language.
+    // Chosen once at launch; resetInstance forgets it.
+    void setLanguage(std::string tag) { language_ = std::move(tag); }
+    const std::string& getLanguage() const { return language_; }
 
     // --- platform ---
     // How picture files become pixels and how fonts open: the platform backend installs
@@ -125,6 +129,7 @@ private:
     Random random_;
     LogSink logSink_;
     LogLevel logLevel_ = LogLevel::Debug;
+    std::string language_;
     std::shared_ptr<const PictureDecoder> pictureDecoder_;
     std::shared_ptr<const FontLoader> fontLoader_;
     std::unique_ptr<TextureCache> textures_;

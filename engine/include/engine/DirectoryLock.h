@@ -17,8 +17,13 @@ public:
     // cannot be locked at all (no such support) is not held by another and is logged only.
     bool heldByAnother() const { return heldByAnother_; }
     bool locked() const { return fd_ >= 0; }
+    // The folder at the path is still the one locked (same device and inode). False once it
+    // was moved or deleted while the game ran: the lock no longer keeps a second game off
+    // whatever stands at the path now. True when nothing was locked.
+    bool stillAtPath() const;
 
 private:
+    std::string dir_;
     int fd_ = -1;
     bool heldByAnother_ = false;
 };

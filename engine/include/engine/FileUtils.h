@@ -59,6 +59,14 @@ public:
     void setWritablePath(const std::string& dir);
     // dir taken from the working directory when relative, ending with "/".
     static std::string absoluteDirectory(const std::string& dir);
+    // Asked by every write into the writable directory, and before the directory is made
+    // again: whether the folder at its path is still the one the game holds (the desktop's
+    // folder lock). Once it is not, nothing is written under that path any more, since
+    // another game may hold what stands there now. Empty: always.
+    void setWritableFolderCheck(std::function<bool()> stillOurs) { writableCheck_ = std::move(stillOurs); }
+    // False (said once in the log) for a path inside a writable directory that is no longer
+    // the game's.
+    bool mayWriteAt(const std::string& path) const;
 
     std::optional<std::string> getDataFromFile(const std::string& name,
                                                uint64_t maxBytes = ReadLimit::kResource) const;
@@ -121,6 +129,8 @@ public:
 private:
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
+    std::function<bool()> writableCheck_;
+    mutable bool writableLostTold_ = false;
     mutable std::set<std::string> missed_;
     FileCalls calls_ = FileCalls::system();
 };

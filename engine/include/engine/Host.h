@@ -15,6 +15,7 @@
 namespace engine {
 
 class RecordingWriter;
+class StopSignals;
 class View;
 class VirtualClock;
 
@@ -46,6 +47,17 @@ public:
 
     // The engine's display view; null before launch.
     View* view() const;
+
+    // The signals that end the game from outside (the program's main owns them; null: none).
+    void stopOn(const StopSignals* signals) { stopSignals_ = signals; }
+    // Once one was caught, ends the game as leaving it does: to the background (it saves),
+    // the recording closed, the engine's loop ended; true from then on. Every frame asks
+    // first, so nothing after the signal is played or recorded.
+    bool stopIfSignalled();
+    // The signal that ended the game; 0 when none did.
+    int stoppedBySignal() const { return stoppedBy_; }
+    // It came while the game was in the background, which had saved on the way there.
+    bool stoppedInBackground() const { return stoppedInBackground_; }
 
     // Records the run into `writer` from the launch on: every input, background and frame
     // passes through here, so each host records the same way. `files` are the data folder's
@@ -82,6 +94,9 @@ private:
     bool background_ = false;
     std::unique_ptr<RecordingWriter> recorder_;
     std::vector<std::string> recordedFiles_;
+    const StopSignals* stopSignals_ = nullptr;
+    int stoppedBy_ = 0;
+    bool stoppedInBackground_ = false;
 };
 
 }  // namespace engine

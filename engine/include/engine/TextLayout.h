@@ -1,5 +1,6 @@
 #pragma once
-// Line breaking for labels: at explicit newlines, between words of Latin text and between
+// Line breaking for labels: at explicit newlines, between words of Latin text (at spaces and
+// after a hyphen inside a word, never between letters unless a word is wider than the line) and between
 // any two characters of Chinese or Japanese text, except that closing punctuation (。，、！？）」
 // and the like) never begins a line, opening punctuation (（「 and the like) never ends one and
 // a number keeps the measure word or unit after it (30个, 10日元). Of the ways with the fewest

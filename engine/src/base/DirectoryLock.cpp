@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-DirectoryLock::DirectoryLock(const std::string& dir) {
+DirectoryLock::DirectoryLock(const std::string& dir) : dir_(dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -27,6 +28,13 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
     heldByAnother_ = errno == EWOULDBLOCK;
     if (!heldByAnother_) logWarning("cannot lock the data folder %s: %s", dir.c_str(), std::strerror(errno));
     ::close(fd);
+}
+
+bool DirectoryLock::stillAtPath() const {
+    if (fd_ < 0) return true;
+    struct stat held {}, atPath {};
+    if (::fstat(fd_, &held) != 0) return true;  // cannot tell; nothing says it moved
+    return ::stat(dir_.c_str(), &atPath) == 0 && held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
 }
 
 DirectoryLock::~DirectoryLock() {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/DataHome.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
 
@@ -45,11 +46,8 @@ bool makeDirectories(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string defaultWritableDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "beefbowl/";
-    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/beefbowl/";
-    return "./beefbowl-data/";
-}
+// Only for code that never names one (the game's hosts always do).
+std::string defaultWritableDirectory() { return dataHomeFolder("beefbowl").value_or("./beefbowl-data/"); }
 
 
 
@@ -140,6 +138,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
 std::string FileUtils::getWritablePath() const {
     if (writablePath_.empty()) writablePath_ = absoluteDirectory(defaultWritableDirectory());
     const std::string& dir = writablePath_;
+    if (!mayWriteAt(dir)) return dir;  // never made again without its lock
     if (!makeDirectories(dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir))
         logWarning("cannot create the writable directory %s: %s", dir.c_str(), std::strerror(errno));
     return dir;
@@ -153,6 +152,17 @@ std::string FileUtils::absoluteDirectory(const std::string& dir) {
         return withSlash(dir);
     }
     return withSlash(absolute.lexically_normal().string());
+}
+
+bool FileUtils::mayWriteAt(const std::string& path) const {
+    if (!writableCheck_ || writablePath_.empty() || path.rfind(writablePath_, 0) != 0) return true;
+    if (writableCheck_()) return true;
+    if (!writableLostTold_) {
+        writableLostTold_ = true;
+        logWarning("the data folder %s was moved or deleted while the game ran; nothing more is saved there",
+                   writablePath_.c_str());
+    }
+    return false;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir.empty() ? dir : absoluteDirectory(dir); }
@@ -249,6 +259,7 @@ bool FileUtils::writeFileAtomically(const FileCalls& calls, const std::string& p
 }
 
 bool FileUtils::writeFile(const std::string& path, const std::string& bytes, bool keepBackup) const {
+    if (!mayWriteAt(path)) return false;
     return writeFileAtomically(calls_, path, bytes, keepBackup);
 }
 

@@ -169,6 +169,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 bool UserDefault::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 bool UserDefault::flush() {
+    if (!Director::getInstance()->getFileUtils().mayWriteAt(path_)) return false;
     if (FileUtils::isObstacle(path_)) {
         logWarning("stored settings %s is not a file; %s", path_.c_str(),
             movedAsideText(FileUtils::moveAside(path_, timeNow())).c_str());

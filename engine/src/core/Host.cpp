@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Recording.h"
+#include "engine/StopSignals.h"
 #include "engine/View.h"
 
 namespace engine {
@@ -66,12 +67,27 @@ bool Host::launchApplication() {
     return app_.applicationDidFinishLaunching();
 }
 
+bool Host::stopIfSignalled() {
+    if (stoppedBy_ || !stopSignals_) return stoppedBy_ != 0;
+    const int signal = stopSignals_->caught();
+    if (!signal) return false;
+    stoppedBy_ = signal;
+    stoppedInBackground_ = background_;
+    logWarning("signal %d: the game saves and ends", signal);
+    background();
+    finishRecording();
+    Director::getInstance()->end();
+    return true;
+}
+
 void Host::stepFrame(float dt) {
+    if (stopIfSignalled()) return;
     auto* director = Director::getInstance();
     if (!background_ && !director->isEnded()) director->mainLoop(dt);
 }
 
 void Host::stepFrame(VirtualClock& clock, double seconds) {
+    if (stopIfSignalled()) return;
     // What the clock took (it holds at the end of 9999) is what a replay must hand it.
     clock.advance(seconds);
     const double taken = clock.frameDelta();
@@ -81,6 +97,7 @@ void Host::stepFrame(VirtualClock& clock, double seconds) {
 }
 
 void Host::passTime(VirtualClock& clock, double seconds) {
+    if (stopIfSignalled()) return;
     clock.advance(seconds);
     const double taken = clock.frameDelta();
     if (recorder_) recorder_->pass(taken);

@@ -67,9 +67,11 @@ public:
 private:
     bool magic(const std::vector<std::string>& w, std::string& error) {
         if (w.size() != 2 || w[0] != recording::kMagic) return error = "not a beefbowl recording", false;
+        // Digits beyond 64 bits are still a version number: a far newer one.
+        const bool digits = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
         auto v = count(w[1]);
-        if (!v || *v == 0) return error = "not a beefbowl recording (no format version)", false;
-        if (*v > uint64_t(kRecordingVersion))
+        if (!digits || (v && *v == 0)) return error = "not a beefbowl recording (no format version)", false;
+        if (!v || *v > uint64_t(kRecordingVersion))
             return error = "a recording of format version " + w[1] + ", made by a newer beefbowl; this one reads version " +
                            std::to_string(kRecordingVersion),
                    false;

@@ -38,6 +38,12 @@ bool opensText(uint32_t c) {
     return opening.find(char32_t(c)) != std::u32string::npos;
 }
 
+// Letters of Latin text (ASCII, Latin-1 and Latin Extended): a hyphen between two of them is
+// a place to break ("light-|hearted"), after the hyphen.
+bool isLatinLetter(uint32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
 bool isDigit(uint32_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19); }
 
 bool isIdeograph(uint32_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF); }
@@ -59,9 +65,10 @@ struct Token {
     uint32_t last = 0;
 };
 
-// Words, single wide characters and runs of spaces. Closing punctuation joins the token before
-// it and opening punctuation the token after it, so no break can fall next to either; a number
-// keeps the measure word or unit after it ("30个", "10日元").
+// Words (a hyphenated word one per part, the hyphen ending the first), single wide characters
+// and runs of spaces. Closing punctuation joins the token before it and opening punctuation the
+// token after it, so no break can fall next to either; a number keeps the measure word or unit
+// after it ("30个", "10日元").
 std::vector<Token> tokenize(const std::vector<std::string>& chars) {
     std::vector<Token> tokens;
     bool joinNext = false;  // the last token ends in opening punctuation
@@ -73,7 +80,10 @@ std::vector<Token> tokenize(const std::vector<std::string>& chars) {
         bool afterWord = !space && !tokens.empty() && !tokens.back().space;
         bool measureWord = afterWord && isDigit(tokens.back().last) && isIdeograph(c);
         bool join = afterWord && (joinNext || closesText(c) || measureWord);
-        if (join || (!tokens.empty() && !wide && !tokens.back().wide && tokens.back().space == space)) {
+        bool afterHyphen = afterWord && isLatinLetter(c) && tokens.back().last == '-' && tokens.back().text.size() > 1 &&
+                           isLatinLetter(decode(splitUtf8(tokens.back().text).rbegin()[1]));
+        if (!afterHyphen &&
+            (join || (!tokens.empty() && !wide && !tokens.back().wide && tokens.back().space == space))) {
             tokens.back().text += ch;
             tokens.back().wide = wide;
             tokens.back().last = c;
@@ -121,6 +131,7 @@ constexpr size_t kMaxSearchedTokens = 400;
 
 double breakCost(const Token& before, const Token& after) {
     if (before.space || after.space || pausesText(before.last) || opensText(after.first)) return 0;
+    if (before.last == '-' && isLatinLetter(after.first)) return 0;
     return kMidWordBreak;
 }
 

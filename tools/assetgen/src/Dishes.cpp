@@ -130,7 +130,7 @@ const char* dishName(int id, Lang lang) {
     static const char* kNames[kDishCount] = {"牛肉饭", "圆葱牛肉饭", "芝士牛肉饭", "猪肉饭", "套餐",
                                              "咖喱饭", "生蛋盖饭", "烤鲑鱼", "牛肉寿喜锅套餐", "铁板汉堡肉套餐"};
     static const char* kEnglish[kDishCount] = {"Beef Bowl",  "Onion Beef Bowl", "Cheesy Beef Bowl", "Pork Bowl",
-                                               "Set Meal",   "Curry Rice",      "Egg Rice Bowl",    "Grilled Salmon",
+                                               "Set Meal",   "Curry Rice",      "Raw Egg Bowl",     "Grilled Salmon",
                                                "Sukiyaki Set", "Sizzling Steak Set"};
     return (lang == Lang::En ? kEnglish : kNames)[id % kDishCount];
 }

@@ -1,0 +1,236 @@
+// The blending of PixelBlend.h, compiled once for every instruction set Highway may pick here.
+// Pixels are widened to 16-bit lanes, four lanes a pixel, so one formula serves all four bytes;
+// a vector's worth of clear pixels is left alone, one of opaque ones copied when untinted, and
+// what a vector cannot hold at the end of a row goes through the same formula pixel by pixel.
+#include "PixelBlend.h"
+
+// AVX-512 and SVE would add build time for pictures a few hundred pixels wide.
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_AVX3 | HWY_AVX3_DL | HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128)
+#endif
+// One instruction set chosen when building for WebAssembly: no run-time choice, no library.
+#if defined(__EMSCRIPTEN__) && !defined(HWY_COMPILE_ONLY_STATIC)
+#define HWY_COMPILE_ONLY_STATIC 1
+#endif
+
+#ifndef HWY_COMPILE_ONLY_STATIC
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "sdl/PixelBlend.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#endif
+#include <hwy/highway.h>
+
+#ifndef BEEFBOWL_PIXELBLEND_ONE_PIXEL
+#define BEEFBOWL_PIXELBLEND_ONE_PIXEL
+namespace engine::pixelblend::detail {
+
+// x / 255 rounded down, exact for x < 65535.
+constexpr uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// SDL's 1:1 blitter rounds one way in its x86 vector code and another in its plain C, which
+// serves every other processor.
+#if HWY_ARCH_X86
+#define BEEFBOWL_PIXELBLEND_SDL_X86 1
+#endif
+
+inline void blendUntinted(const uint8_t* s, uint8_t* d) {
+    const uint32_t a = s[3];
+    if (a == 0) return;
+    for (int c = 0; c < 4; ++c) {
+#ifdef BEEFBOWL_PIXELBLEND_SDL_X86
+        d[c] = a == 255 ? s[c] : uint8_t(((s[c] * a) >> 8) + ((d[c] * (255 - a)) >> 8));
+#else
+        d[c] = a == 255 ? s[c] : uint8_t((s[c] * a + d[c] * (256 - a)) >> 8);
+#endif
+    }
+}
+
+inline void blendTinted(const uint8_t* s, uint8_t* d, const uint8_t* tint) {
+    uint32_t t[4];
+    for (int c = 0; c < 4; ++c) t[c] = div255(uint32_t(s[c]) * tint[c]);
+    const uint32_t a = t[3];
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t premultiplied = c == 3 ? a : div255(t[c] * a);
+        d[c] = uint8_t(premultiplied + div255((255 - a) * d[c]));
+    }
+}
+
+inline void blendColour(uint8_t* d, const uint8_t* premultiplied, uint32_t inverse) {
+    for (int c = 0; c < 4; ++c) d[c] = uint8_t(div255(inverse * d[c]) + premultiplied[c]);
+}
+
+}  // namespace engine::pixelblend::detail
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace engine::pixelblend {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Where vectors hold less than a pixel (Highway's scalar fallback) every pixel goes one by one.
+#if HWY_TARGET != HWY_SCALAR
+#define BEEFBOWL_PIXELBLEND_VECTORS 1
+using D16 = hn::ScalableTag<uint16_t>;
+using D8 = hn::Rebind<uint8_t, D16>;  // as many bytes as D16 has lanes
+using DI16 = hn::Rebind<int16_t, D16>;
+
+// Lanes of `v` divided by 255, rounded down (each below 65535).
+template <class V>
+HWY_INLINE V Div255(V v) {
+    const D16 d;
+    return hn::ShiftRight<8>(hn::Add(hn::Add(v, hn::Set(d, 1)), hn::ShiftRight<8>(v)));
+}
+
+// Each pixel's alpha lane copied into its four lanes.
+template <class V>
+HWY_INLINE V AlphaOfEach(V v) {
+    const D16 d;
+    const hn::Repartition<uint8_t, D16> bytes;
+    alignas(16) static constexpr uint8_t kAlpha[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
+    return hn::BitCast(d, hn::TableLookupBytes(hn::BitCast(bytes, v), hn::LoadDup128(bytes, kAlpha)));
+}
+
+HWY_INLINE hn::Vec<D16> Load(const uint8_t* p) { return hn::PromoteTo(D16(), hn::LoadU(D8(), p)); }
+HWY_INLINE void Store(hn::Vec<D16> v, uint8_t* p) { hn::StoreU(hn::DemoteTo(D8(), hn::BitCast(DI16(), v)), D8(), p); }
+
+HWY_INLINE size_t PixelsPerVector() { return hn::Lanes(D16()) / 4; }
+
+// The two blends of widened pixels (four lanes each).
+struct Untinted {
+    hn::Vec<D16> operator()(hn::Vec<D16> src, hn::Vec<D16> dst) const {
+        const D16 d;
+        const auto v255 = hn::Set(d, 255);
+        const auto a = AlphaOfEach(src);
+#ifdef BEEFBOWL_PIXELBLEND_SDL_X86
+        const auto blended = hn::Add(hn::ShiftRight<8>(hn::Mul(src, a)), hn::ShiftRight<8>(hn::Mul(dst, hn::Sub(v255, a))));
+        return hn::IfThenElse(hn::Eq(a, v255), src, hn::IfThenElse(hn::Eq(a, hn::Zero(d)), dst, blended));
+#else
+        const auto blended = hn::ShiftRight<8>(hn::Add(hn::Mul(src, a), hn::Mul(dst, hn::Sub(hn::Set(d, 256), a))));
+        return hn::IfThenElse(hn::Eq(a, v255), src, blended);
+#endif
+    }
+};
+
+struct Tinted {
+    hn::Vec<D16> tint, opaqueLane;
+    hn::Vec<D16> operator()(hn::Vec<D16> src, hn::Vec<D16> dst) const {
+        const auto tinted = Div255(hn::Mul(src, tint));
+        const auto a = AlphaOfEach(tinted);
+        const auto premultiplied = Div255(hn::Mul(tinted, hn::Or(a, opaqueLane)));
+        return hn::Add(premultiplied, Div255(hn::Mul(hn::Sub(hn::Set(D16(), 255), a), dst)));
+    }
+};
+
+// One row: a whole vector of bytes at a time (runs of clear pixels left alone, opaque ones
+// copied when untinted), then half a vector, then pixel by pixel.
+template <class Blend, class OnePixel>
+HWY_INLINE void BlendRow(const uint8_t* s, uint8_t* t, size_t width, bool untinted, const Blend& blend,
+                         const OnePixel& onePixel) {
+    const hn::ScalableTag<uint8_t> d8;
+    const hn::Half<decltype(d8)> half;
+    const hn::Repartition<uint32_t, decltype(d8)> d32;
+    const DI16 di16;
+    const D16 d16;
+    const size_t wide = hn::Lanes(d8) / 4, narrow = hn::Lanes(d16) / 4;
+    size_t x = 0;
+    for (; x + wide <= width; x += wide) {
+        const auto src = hn::LoadU(d8, s + 4 * x);
+        const auto alpha = hn::ShiftRight<24>(hn::BitCast(d32, src));
+        if (hn::AllTrue(d32, hn::Eq(alpha, hn::Zero(d32)))) continue;
+        if (untinted && hn::AllTrue(d32, hn::Eq(alpha, hn::Set(d32, 255)))) {
+            hn::StoreU(src, d8, t + 4 * x);
+            continue;
+        }
+        const auto dst = hn::LoadU(d8, t + 4 * x);
+        const auto lo = blend(hn::PromoteTo(d16, hn::LowerHalf(half, src)), hn::PromoteTo(d16, hn::LowerHalf(half, dst)));
+        const auto hi = blend(hn::PromoteTo(d16, hn::UpperHalf(half, src)), hn::PromoteTo(d16, hn::UpperHalf(half, dst)));
+        hn::StoreU(hn::Combine(d8, hn::DemoteTo(half, hn::BitCast(di16, hi)), hn::DemoteTo(half, hn::BitCast(di16, lo))), d8,
+                   t + 4 * x);
+    }
+    for (; x + narrow <= width; x += narrow) Store(blend(Load(s + 4 * x), Load(t + 4 * x)), t + 4 * x);
+    for (; x < width; ++x) onePixel(s + 4 * x, t + 4 * x);
+}
+#endif
+
+void BlendPictureRows(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, int width, int height,
+                      Tint tint) {
+    const bool untinted = tint.untinted();
+#ifdef BEEFBOWL_PIXELBLEND_VECTORS
+    const D16 d;
+    alignas(16) static constexpr uint16_t kOpaqueLane[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    alignas(16) uint16_t tintLanes[8];
+    for (int i = 0; i < 8; ++i) tintLanes[i] = tint.byte[i % 4];
+    const Tinted tinted{hn::LoadDup128(d, tintLanes), hn::LoadDup128(d, kOpaqueLane)};
+    const auto tintedPixel = [&](const uint8_t* sp, uint8_t* tp) { detail::blendTinted(sp, tp, tint.byte); };
+#endif
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* s = picture + y * picturePitch;
+        uint8_t* t = target.row0 + y * target.pitch;
+#ifdef BEEFBOWL_PIXELBLEND_VECTORS
+        if (untinted) BlendRow(s, t, size_t(width), true, Untinted{}, detail::blendUntinted);
+        else BlendRow(s, t, size_t(width), false, tinted, tintedPixel);
+#else
+        for (int x = 0; x < width; ++x) {
+            if (untinted) detail::blendUntinted(s + 4 * x, t + 4 * x);
+            else detail::blendTinted(s + 4 * x, t + 4 * x, tint.byte);
+        }
+#endif
+    }
+}
+
+void BlendFillRows(Pixels target, int width, int height, const uint8_t* colour) {
+    const uint32_t alpha = colour[3], inverse = 255 - alpha;
+    uint8_t premultiplied[4];
+    for (int c = 0; c < 3; ++c) premultiplied[c] = uint8_t(detail::div255(uint32_t(colour[c]) * alpha));
+    premultiplied[3] = uint8_t(alpha);
+#ifdef BEEFBOWL_PIXELBLEND_VECTORS
+    const D16 d;
+    alignas(16) uint16_t lanes[8];
+    for (int i = 0; i < 8; ++i) lanes[i] = premultiplied[i % 4];
+    const auto add = hn::LoadDup128(d, lanes);
+    const auto keep = hn::Set(d, uint16_t(inverse));
+#endif
+    for (int y = 0; y < height; ++y) {
+        uint8_t* t = target.row0 + y * target.pitch;
+        size_t x = 0;
+#ifdef BEEFBOWL_PIXELBLEND_VECTORS
+        for (const size_t step = PixelsPerVector(); x + step <= size_t(width); x += step)
+            Store(hn::Add(Div255(hn::Mul(Load(t + 4 * x), keep)), add), t + 4 * x);
+#endif
+        for (; x < size_t(width); ++x) detail::blendColour(t + 4 * x, premultiplied, inverse);
+    }
+}
+
+const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
+#undef BEEFBOWL_PIXELBLEND_VECTORS
+
+}  // namespace HWY_NAMESPACE
+}  // namespace engine::pixelblend
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace engine::pixelblend {
+
+#ifdef HWY_COMPILE_ONLY_STATIC
+#define BEEFBOWL_PIXELBLEND_CALL(name) HWY_STATIC_DISPATCH(name)
+#else
+HWY_EXPORT(BlendPictureRows);
+HWY_EXPORT(BlendFillRows);
+HWY_EXPORT(TargetName);
+#define BEEFBOWL_PIXELBLEND_CALL(name) HWY_DYNAMIC_DISPATCH(name)
+#endif
+
+void blendPicture(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, int width, int height, Tint tint) {
+    if (width <= 0 || height <= 0) return;
+    BEEFBOWL_PIXELBLEND_CALL(BlendPictureRows)(picture, picturePitch, target, width, height, tint);
+}
+
+void blendFill(Pixels target, int width, int height, const uint8_t colour[4]) {
+    if (width <= 0 || height <= 0) return;
+    BEEFBOWL_PIXELBLEND_CALL(BlendFillRows)(target, width, height, colour);
+}
+
+const char* targetName() { return BEEFBOWL_PIXELBLEND_CALL(TargetName)(); }
+
+}  // namespace engine::pixelblend
+#endif
