@@ -134,7 +134,7 @@ TEST_F(ZorbAdTest, InstalledAppIsDroppedAndPicturesAreFetchedOnceAcrossRuns) {
     run(*second);
     EXPECT_EQ(server.requestCount("/img/new1.png"), 1);
     EXPECT_EQ(server.requestCount("/img/new2.png"), 1);
-    EXPECT_EQ(readFile(dataDir + "new1.png"), png) << "the kept picture is not written again";
+    EXPECT_EQ(readFile(ad.cachedPictures.front()), png) << "the kept picture is still there";
     EXPECT_TRUE(second->checkZorbAd());
 }
 
