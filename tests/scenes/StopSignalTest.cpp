@@ -76,7 +76,7 @@ TEST_F(StopSignalTest, EachStopSignalSavesWhatWasEarnedAndClosesTheRecording) {
         std::ifstream in(recordingPath());
         engine::Recording recording;
         std::string error;
-        ASSERT_TRUE(engine::readRecording(in, recording, error)) << error;
+        ASSERT_TRUE(engine::readRecording(in, {DataManager::kSaveFile}, recording, error)) << error;
         EXPECT_EQ(recording.ending, "end") << "the recording is closed, not cut off";
         EXPECT_TRUE(logged("signal " + std::to_string(c.signal) + ": the game saves and ends"));
         host.reset();
