@@ -97,3 +97,5 @@ void GameApplication::applicationWillEnterForeground() {
     }
     AudioManager::getInstance()->restartBGM();
 }
+
+void GameApplication::applicationCouldNotKeepFiles() { SaveNotice::showOnRunningScene(); }

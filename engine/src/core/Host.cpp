@@ -78,6 +78,8 @@ void Host::stepFrame(VirtualClock& clock, double seconds) {
     if (recorder_ && recorder_->writing() && recorder_->frames() % RecordingWriter::kDigestEvery == 0) recordDigest();
 }
 
+void Host::filesNotKept() { app_.applicationCouldNotKeepFiles(); }
+
 void Host::passTime(VirtualClock& clock, double seconds) {
     if (recorder_) recorder_->pass(seconds);
     clock.advance(seconds);
