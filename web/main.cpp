@@ -97,6 +97,10 @@ EMSCRIPTEN_KEEPALIVE int beefbowl_import_save(WebHost* host, const char* file) {
 
 EMSCRIPTEN_KEEPALIVE void beefbowl_finish_recording(WebHost* host) { host->finishRecording(); }
 
+// The running screen drawn at the design size as the headless runner's `shot` draws it, into
+// PNG `file`; 1 when written. For the browser test.
+EMSCRIPTEN_KEEPALIVE int beefbowl_shot(WebHost* host, const char* file) { return host->shot(file) ? 1 : 0; }
+
 // The running screen's node tree as JSON (the headless runner's dump), for the browser test.
 EMSCRIPTEN_KEEPALIVE const char* beefbowl_tree(WebHost*) {
     std::ofstream(kTreeFile) << engine::dumpTree(engine::Director::getInstance()->getRunningScene());

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
 #include "engine/View.h"
+#include "sdl/OffscreenShot.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlRenderer.h"
 
@@ -261,9 +262,11 @@ bool WebHost::fitCanvas() {
     pixels_.assign(size_t(width) * size_t(height), 0);
     auto* view = this->view();
     view->setFrameSize(engine::Size(float(cssWidth), float(cssHeight)));
+    // The design area starts on a whole pixel: its edges stay sharp.
     float density = float(width) / float(cssWidth);
+    engine::Vec2 origin = view->getViewportOrigin() * density;
     renderer_->setViewport(view->getDesignResolutionSize(), view->getScale() * density,
-                           view->getViewportOrigin() * density);
+                           engine::Vec2(std::round(origin.x), std::round(origin.y)));
     return true;
 }
 
@@ -302,6 +305,14 @@ void WebHost::draw() {
     }
     for (uint32_t& p : pixels_) p |= 0xff000000u;
     beefbowlPresent(pixels_.data(), pixelWidth_, pixelHeight_);
+}
+
+bool WebHost::shot(const std::string& path) {
+    if (!shot_) shot_ = engine::makeOffscreenShotHandler();
+    std::string error;
+    if (shot_(path, error)) return true;
+    engine::logError("no shot: %s", error.c_str());
+    return false;
 }
 
 void WebHost::openSound() {

@@ -40,6 +40,8 @@ public:
     void stop();
     bool stopped() const { return stopped_; }
     WebStore& store() { return store_; }
+    // The running scene drawn at the design size into a PNG, as the headless runner's shot.
+    bool shot(const std::string& path);
 
 private:
     struct Input {
@@ -75,4 +77,5 @@ private:
     engine::VirtualClock* recordingClock_ = nullptr;  // owned by the Director
     engine::SystemClock wall_;
     engine::RecordingAudio* soundStandIn_ = nullptr;  // owned by the Director
+    engine::ShotHandler shot_;
 };

@@ -14,19 +14,21 @@ import http from 'node:http';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-const [site, beefbowl, out] = process.argv.slice(2);
-if (!site || !beefbowl || !out) {
+const [siteArg, beefbowl, out] = process.argv.slice(2);
+if (!siteArg || !beefbowl || !out) {
   console.error('usage: node browser_test.mjs SITE_DIR BEEFBOWL_BINARY OUTPUT_DIR');
   process.exit(2);
 }
 const compareShots = path.join(process.env.BEEFBOWL_SOURCE_DIR || process.cwd(), 'scripts', 'compare-shots');
+const site = path.resolve(siteArg);
 fs.mkdirSync(out, { recursive: true });
 
 const DESIGN = { w: 640, h: 1136 };
 const VIEWPORT = { width: 390, height: 844 };
 // A finished tutorial with money of its own: the save the page imports.
 const SAVE = '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>' +
-  '<key>_tutorialState</key><integer>48</integer><key>_coinNum</key><string>1234567</string>' +
+  '<key>_tutorialState</key><integer>48</integer><key>_startNum</key><integer>3</integer>' +
+  '<key>_coinNum</key><string>1234567</string>' +
   '<key>_areaNums</key><array><integer>5</integer><integer>2</integer><integer>1</integer></array></dict></plist>\n';
 // The taps of the first start, in design points (y up), and how long after each the next
 // comes: the opening's pages, the skip of its scenario, the close of the gift window.
@@ -46,7 +48,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
   const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     res.writeHead(404).end();
     return;
   }
@@ -84,18 +86,21 @@ function nodes(root, pred, found = []) {
   return found;
 }
 const hasType = (t) => (root) => nodes(root, (n) => n.type === t).length > 0;
+const hasPicture = (name) => (root) => nodes(root, (n) => n.picture === name).length > 0;
 const hasText = (re) => (root) => nodes(root, (n) => typeof n.text === 'string' && re.test(n.text)).length > 0;
 async function waitFor(pred, what, seconds = 30) {
   const end = Date.now() + seconds * 1000;
+  let t = null;
   while (Date.now() < end) {
-    const t = await tree().catch(() => null);
+    t = await tree().catch(() => null);
     if (t && pred(t)) return t;
     await sleep(200);
   }
-  throw new Error(`timed out waiting for ${what}`);
+  const texts = nodes(t, (n) => n.text).map((n) => n.text);
+  throw new Error(`timed out waiting for ${what}; the screen shows ${JSON.stringify(texts)}`);
 }
 function moneyText(root) {
-  const labels = nodes(root, (n) => typeof n.text === 'string' && /日元$/.test(n.text));
+  const labels = nodes(root, (n) => typeof n.text === 'string' && /^[0-9,]+日元$/.test(n.text));
   labels.sort((a, b) => b.world[1] - a.world[1]);  // the topmost: the shop's money
   return labels.length ? labels[0].text : '';
 }
@@ -112,20 +117,62 @@ async function firstFrame() {
   await page.waitForFunction(() => window.Module && Module.beefbowlFirstFrameMs !== undefined, null, { timeout: 60000 });
   return page.evaluate(() => Module.beefbowlFirstFrameMs);
 }
-// The design area of the canvas scaled back to 640 x 1136 by the browser, as a PNG.
-async function designShot(file) {
-  const data = await page.evaluate(([w, h]) => {
-    const c = Module.canvas;
+// The design area of the game's canvas at 640 x 1136 as a PNG, each point the average of the
+// canvas pixels it covers. With `reference` (a PNG of the design area) that picture is first
+// drawn onto a canvas like the game's, at the game's scale without smoothing, then brought
+// back the same way: both pictures then went through the same scaling, and what is left
+// between them is what the game drew differently.
+async function designShot(file, reference) {
+  const png = reference ? fs.readFileSync(reference).toString('base64') : null;
+  const data = await page.evaluate(async ([w, h, png]) => {
+    let c = Module.canvas;
     const scale = Math.min(c.width / w, c.height / h);
+    const ox = Math.round((c.width - w * scale) / 2), oy = Math.round((c.height - h * scale) / 2);
+    if (png) {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const like = document.createElement('canvas');
+      like.width = c.width;
+      like.height = c.height;
+      const lg = like.getContext('2d');
+      lg.imageSmoothingEnabled = false;
+      lg.drawImage(img, ox, oy, w * scale, h * scale);
+      c = like;
+    }
+    const src = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    // Along one axis: for each of n points, the canvas pixels it covers and how much of each.
+    const cover = (n, offset) => {
+      const spans = [];
+      for (let i = 0; i < n; ++i) {
+        const from = offset + i * scale, to = from + scale, parts = [];
+        for (let p = Math.floor(from); p < Math.ceil(to); ++p) parts.push([p, Math.min(to, p + 1) - Math.max(from, p)]);
+        spans.push(parts);
+      }
+      return spans;
+    };
+    const xs = cover(w, ox), ys = cover(h, oy);
     const shot = document.createElement('canvas');
     shot.width = w;
     shot.height = h;
     const g = shot.getContext('2d');
-    g.imageSmoothingEnabled = true;
-    g.imageSmoothingQuality = 'high';
-    g.drawImage(c, (c.width - w * scale) / 2, (c.height - h * scale) / 2, w * scale, h * scale, 0, 0, w, h);
+    const out = g.createImageData(w, h);
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        let r = 0, gr = 0, b = 0, sum = 0;
+        for (const [py, wy] of ys[y]) {
+          for (const [px, wx] of xs[x]) {
+            const k = (py * c.width + px) * 4, wgt = wx * wy;
+            r += src[k] * wgt; gr += src[k + 1] * wgt; b += src[k + 2] * wgt; sum += wgt;
+          }
+        }
+        const o = (y * w + x) * 4;
+        out.data[o] = r / sum; out.data[o + 1] = gr / sum; out.data[o + 2] = b / sum; out.data[o + 3] = 255;
+      }
+    }
+    g.putImageData(out, 0, 0);
     return shot.toDataURL('image/png');
-  }, [DESIGN.w, DESIGN.h]);
+  }, [DESIGN.w, DESIGN.h, png]);
   fs.writeFileSync(file, Buffer.from(data.split(',')[1], 'base64'));
 }
 // The store's copy of the save: its time and text, or null.
@@ -160,17 +207,21 @@ try {
   const first = await firstFrame();
   check(first < 3000, `first frame ${Math.round(first)} ms after opening the page (at most 3000)`);
   await waitFor(hasType('Opening'), 'the opening', 30);
-  for (let i = 0; i < OPENING_PAGES; ++i) {
+  // Page by page until the opening's scenario plays.
+  for (let i = 0; i < 3 * OPENING_PAGES && !hasType('Claim')(await tree()); ++i) {
     await tap(OPENING_TAP);
     await sleep(1000);
   }
-  await waitFor(hasText(/规矩很简单/), "the opening scenario's first balloon");
-  await sleep(1000);
-  await tap(SKIP_SCENARIO);
+  await waitFor(hasType('Claim'), "the opening's scenario");
+  // The skip button answers once the scenario's first balloon is up.
+  for (let i = 0; i < 8 && !hasText(/经营资金/)(await tree()); ++i) {
+    await sleep(1500);
+    await tap(SKIP_SCENARIO);
+  }
   await waitFor(hasText(/经营资金/), 'the gift of the starting money');
   await sleep(1000);
   await tap(CLOSE_GIFT);
-  await waitFor(hasText(/教程 1\/10/), "the tutorial's first window");
+  await waitFor(hasPicture('tutorial/tutorial_w_00.png'), "the tutorial's first window");
   check(true, "taps lead through splash, loading and opening to the tutorial's first window");
   await sleep(3000);
 
@@ -184,8 +235,21 @@ try {
   script.push('wait 3', `tap ${SKIP_SCENARIO.join(' ')}`, 'wait 3', `tap ${CLOSE_GIFT.join(' ')}`, 'wait 3', `shot ${headlessShot}`, 'quit');
   const runner = spawnSync(beefbowl, ['--headless', '--script', '-'], { input: script.join('\n') + '\n', encoding: 'utf8', env: { ...process.env, TZ: 'Asia/Tokyo' } });
   check(runner.status === 0, `the headless runner draws the same state (status ${runner.status}) ${runner.stderr || ''}`);
-  const compared = spawnSync('python3', [compareShots, headlessShot, browserShot], { encoding: 'utf8' });
-  check(compared.status === 0, `the browser's screen matches the headless shot: ${compared.stdout.trim()}`);
+  // The browser build's own drawing of the state at the design size, as the shot tests take it.
+  const webShot = path.join(out, 'web-tutorial.png');
+  const shotBytes = await page.evaluate(() => {
+    const file = '/tmp/beefbowl-shot.png';
+    return Module.ccall('beefbowl_shot', 'number', ['number', 'string'], [Module.beefbowlHost, file]) ? Array.from(FS.readFile(file)) : null;
+  });
+  check(shotBytes !== null, 'the browser build draws the state at the design size');
+  if (shotBytes) fs.writeFileSync(webShot, Buffer.from(shotBytes));
+  const compared = spawnSync('python3', [compareShots, headlessShot, webShot], { encoding: 'utf8' });
+  check(compared.status === 0, `the browser build's picture matches the headless shot: ${compared.stdout.trim()}`);
+  // The page shows that picture: the canvas, brought back to the design size, differs from it
+  // only by the scaling to the phone's pixels, which moves every edge a little (mean under 4).
+  const onCanvas = spawnSync('python3', [compareShots, webShot, browserShot], { encoding: 'utf8' });
+  const mean = Number((/mean channel difference ([0-9.]+)/.exec(onCanvas.stdout) || [])[1]);
+  check(mean < 4, `the page's canvas shows it: ${onCanvas.stdout.trim()}`);
 
   // The recording of this run replays headless on the desktop build, every digest matching.
   const recording = path.join(out, 'browser-run.rec');
@@ -204,7 +268,8 @@ try {
   await page.setInputFiles('#import-file', imported);
   await reloaded;
   await firstFrame();
-  let shop = await waitFor(hasType('UI'), 'the shop floor after the import', 40);
+  const onShopFloor = (root) => hasType('UI')(root) && moneyText(root) !== '';
+  let shop = await waitFor(onShopFloor, 'the shop floor after the import', 40);
   check(!hasType('Opening')(shop), 'the imported save starts on the shop floor');
   check(moneyText(shop) === '1,234,567日元', `the imported money is shown (${moneyText(shop)})`);
 
@@ -226,7 +291,7 @@ try {
   // A reload keeps it.
   await page.reload();
   await firstFrame();
-  shop = await waitFor(hasType('UI'), 'the shop floor after the reload', 40);
+  shop = await waitFor(onShopFloor, 'the shop floor after the reload', 40);
   check(!hasType('Opening')(shop) && moneyText(shop) === money, `a reload keeps the progress (${moneyText(shop)}, was ${money})`);
 
   // The back key on the shop floor: the quit dialog; pressed again (the browser's Back
