@@ -17,12 +17,27 @@
 namespace {
 constexpr const char* kCanvas = "#canvas";
 
-// The frame's pixels onto the page's canvas (RGBA, opaque).
-EM_JS(void, beefbowlPresent, (const uint32_t* pixels, int width, int height), {
-    var canvas = Module.canvas;
-    if (!Module.beefbowlContext) Module.beefbowlContext = canvas.getContext('2d', {alpha : false});
+// The frame (the design area, RGBA, opaque) onto the page's canvas at x, y, scaled to w x h of
+// its pixels: the browser scales it to the device's pixels.
+EM_JS(void, beefbowlPresent, (const uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
+    var frame = Module.beefbowlFrame;
+    if (!frame || frame.width != width || frame.height != height) {
+        frame = Module.beefbowlFrame = document.createElement('canvas');
+        frame.width = width;
+        frame.height = height;
+    }
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Module.beefbowlContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    frame.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+    var context = Module.canvas.getContext('2d', {alpha : false});
+    context.imageSmoothingEnabled = true;
+    context.drawImage(frame, x, y, w, h);
+});
+
+// A new size of the canvas: the bars around the design area are black.
+EM_JS(void, beefbowlClearCanvas, (), {
+    var context = Module.canvas.getContext('2d', {alpha : false});
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
 });
 
 // pagehide has no callback of Emscripten's own, and the Back button is a history entry of
@@ -237,36 +252,41 @@ void WebHost::frame() {
     store_.persistChanges();
 }
 
-// The canvas fills the page (its CSS size); its pixels are the device's. Each new size gets
-// a renderer of its own: the pictures upload again once.
+// The canvas fills the page (its CSS size) and has the device's pixels. The game is drawn at
+// the design size, every picture one to one (the pictures and labels have no more detail to
+// give), and the browser scales that frame smoothly into the canvas's pixels.
 bool WebHost::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     if (cssWidth < 1 || cssHeight < 1) return false;
     double ratio = emscripten_get_device_pixel_ratio();
     int width = int(std::lround(cssWidth * ratio)), height = int(std::lround(cssHeight * ratio));
-    if (renderer_ && cssWidth == cssWidth_ && cssHeight == cssHeight_ && width == pixelWidth_ && height == pixelHeight_)
-        return true;
-    std::string error;
-    auto renderer = engine::SdlRenderer::createOffscreen(width, height, error);
-    if (!renderer) {
-        engine::logError("%s", error.c_str());
-        return false;
+    auto* view = this->view();
+    if (!renderer_) {
+        engine::Size design = view->getDesignResolutionSize();
+        std::string error;
+        renderer_ = engine::SdlRenderer::createOffscreen(int(design.width), int(design.height), error);
+        if (!renderer_) {
+            engine::logError("%s", error.c_str());
+            return false;
+        }
+        pixels_.assign(size_t(design.width) * size_t(design.height), 0);
     }
-    renderer_ = std::move(renderer);
+    if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && width == pixelWidth_ && height == pixelHeight_) return true;
     emscripten_set_canvas_element_size(kCanvas, width, height);
+    beefbowlClearCanvas();
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
     pixelWidth_ = width;
     pixelHeight_ = height;
-    pixels_.assign(size_t(width) * size_t(height), 0);
-    auto* view = this->view();
     view->setFrameSize(engine::Size(float(cssWidth), float(cssHeight)));
-    // The design area starts on a whole pixel: its edges stay sharp.
+    // The design area in the canvas's pixels, on whole pixels so that its edges stay sharp.
     float density = float(width) / float(cssWidth);
     engine::Vec2 origin = view->getViewportOrigin() * density;
-    renderer_->setViewport(view->getDesignResolutionSize(), view->getScale() * density,
-                           engine::Vec2(std::round(origin.x), std::round(origin.y)));
+    engine::Size design = view->getDesignResolutionSize();
+    float scale = view->getScale() * density;
+    frameRect_ = {int(std::lround(origin.x)), int(std::lround(origin.y)), int(std::lround(design.width * scale)),
+                  int(std::lround(design.height * scale))};
     return true;
 }
 
@@ -298,13 +318,15 @@ void WebHost::draw() {
     renderer_->beginFrame();
     engine::Director::getInstance()->drawScene(*renderer_);
     renderer_->endFrame();
+    engine::Size design = view()->getDesignResolutionSize();
+    int width = int(design.width), height = int(design.height);
     if (SDL_RenderReadPixels(renderer_->getSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels_.data(),
-                             pixelWidth_ * 4) != 0) {
+                             width * 4) != 0) {
         engine::logError("the frame cannot be read: %s", SDL_GetError());
         return;
     }
     for (uint32_t& p : pixels_) p |= 0xff000000u;
-    beefbowlPresent(pixels_.data(), pixelWidth_, pixelHeight_);
+    beefbowlPresent(pixels_.data(), width, height, frameRect_.x, frameRect_.y, frameRect_.w, frameRect_.h);
 }
 
 bool WebHost::shot(const std::string& path) {

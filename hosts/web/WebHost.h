@@ -1,5 +1,5 @@
 #pragma once
-// The browser: the page's canvas showing the design area letterboxed and sharp at the
+// The browser: the page's canvas showing the design area letterboxed, the canvas at the
 // device's pixel ratio (following resizes and turns), the browser's animation frame driving
 // the frame step, one finger from touch or the mouse, Escape and the browser's Back button as
 // the back key, the page hidden (visibilitychange, pagehide) as going to the background. The
@@ -69,7 +69,10 @@ private:
     WebStore store_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::vector<uint32_t> pixels_;
-    int pixelWidth_ = 0, pixelHeight_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;  // the canvas's
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } frameRect_;  // where the design area goes in the canvas
     double cssWidth_ = 0, cssHeight_ = 0;
     std::vector<Input> input_;
     std::optional<long> finger_;  // the touch followed, while one is down

@@ -245,11 +245,9 @@ try {
   if (shotBytes) fs.writeFileSync(webShot, Buffer.from(shotBytes));
   const compared = spawnSync('python3', [compareShots, headlessShot, webShot], { encoding: 'utf8' });
   check(compared.status === 0, `the browser build's picture matches the headless shot: ${compared.stdout.trim()}`);
-  // The page shows that picture: the canvas, brought back to the design size, differs from it
-  // only by the scaling to the phone's pixels, which moves every edge a little (mean under 4).
-  const onCanvas = spawnSync('python3', [compareShots, webShot, browserShot], { encoding: 'utf8' });
-  const mean = Number((/mean channel difference ([0-9.]+)/.exec(onCanvas.stdout) || [])[1]);
-  check(mean < 4, `the page's canvas shows it: ${onCanvas.stdout.trim()}`);
+  // What the page shows: the canvas brought back to the design size, within the same tolerance.
+  const onCanvas = spawnSync('python3', [compareShots, headlessShot, browserShot], { encoding: 'utf8' });
+  check(onCanvas.status === 0, `the page's canvas matches the headless shot: ${onCanvas.stdout.trim()}`);
 
   // The recording of this run replays headless on the desktop build, every digest matching.
   const recording = path.join(out, 'browser-run.rec');
