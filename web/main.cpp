@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BenchPage.h"
 #include "DataManager.h"
 #include "DesktopHost.h"
 #include "GameApplication.h"
@@ -30,6 +31,7 @@ struct PageOptions {
     std::string record;
     uint32_t seed = 1;
     bool verbose = false;
+    bool bench = false;
 };
 
 // The options the page took from its address (web/page/beefbowl-page.js), one a line. Not
@@ -57,6 +59,7 @@ PageOptions pageOptions() {
         if (args[i] == "--record" && i + 1 < args.size()) o.record = args[++i];
         else if (args[i] == "--seed" && i + 1 < args.size()) o.seed = uint32_t(std::strtoul(args[++i].c_str(), nullptr, 10));
         else if (args[i] == "--verbose") o.verbose = true;
+        else if (args[i] == "--bench") o.bench = true;
     }
     return o;
 }
@@ -114,6 +117,7 @@ int main() {
     engine::installSdlBackend(*director);
     director->setLogLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     HostBridge::install(DesktopHost::getInstance());
+    if (options.bench) return runBenchPage();
 
     // Both live as long as the page.
     auto* app = new GameApplication();

@@ -8,6 +8,7 @@
   if (params.has('record')) args.push('--record', recordPath);
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('verbose')) args.push('--verbose');
+  if (params.has('bench')) args.push('--bench');
   var started = performance.now();
 
   function message(text) {
@@ -55,6 +56,12 @@
       console.log('first frame after ' + Math.round(Module.beefbowlFirstFrameMs) + ' ms');
     },
     beefbowlEnded: function () { message('游戏已结束。重新载入页面即可继续。'); },
+    // The bench mode's figures, shown and kept for a script to read.
+    beefbowlBenchDone: function (r) {
+      Module.beefbowlBench = r;
+      message('shop frames (' + r.frames + '): fast paths p50 ' + r.fastP50Ms.toFixed(2) + ' ms, p99 ' +
+        r.fastP99Ms.toFixed(2) + ' ms; without p50 ' + r.plainP50Ms.toFixed(2) + ' ms, p99 ' + r.plainP99Ms.toFixed(2) + ' ms');
+    },
   };
 
   function download(path, name) {
