@@ -44,9 +44,9 @@ EM_JS(void, beefbowlClearCanvas, (), {
 // our own that the browser takes away (the page puts it back).
 EM_JS(void, beefbowlListenToPage, (WebHost * host), {
     window.addEventListener('pagehide', function() { Module._beefbowl_page_hidden(host); });
-    history.pushState({beefbowl : 1}, '');
+    history.pushState({beefbowl : 1}, "");
     window.addEventListener('popstate', function() {
-        history.pushState({beefbowl : 1}, '');
+        history.pushState({beefbowl : 1}, "");
         Module._beefbowl_back_button(host);
     });
 });

@@ -2,8 +2,9 @@
 // a first start through the splash, loading and opening to the tutorial's first window by
 // taps, that screen held against the headless runner's shot of the same state, the run's
 // recording replayed headless with every digest, a save imported through the page, a hidden
-// page writing the save into IndexedDB, a reload keeping it, the back key (Escape, the
-// browser's Back button) on the shop floor, and no page error on the way.
+// page writing the save into IndexedDB, a reload keeping it, a full store showing the save
+// notice, the back key (Escape, the browser's Back button) on the shop floor, and no page
+// error on the way.
 //
 // node browser_test.mjs SITE_DIR BEEFBOWL_BINARY OUTPUT_DIR
 // SITE_DIR is what `scripts/web --package` writes; BEEFBOWL_BINARY the desktop build's game
@@ -291,6 +292,24 @@ try {
   await firstFrame();
   shop = await waitFor(onShopFloor, 'the shop floor after the reload', 40);
   check(!hasType('Opening')(shop) && moneyText(shop) === money, `a reload keeps the progress (${moneyText(shop)}, was ${money})`);
+
+  // A store that refuses the save (its quota full): the save notice, and play goes on.
+  await page.evaluate(() => {
+    window.beefbowlPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      const request = {};
+      setTimeout(() => {
+        request.error = new DOMException('the quota is full', 'QuotaExceededError');
+        if (request.onerror) request.onerror.call(request, { preventDefault() {} });
+      });
+      return request;
+    };
+  });
+  await setHidden(true);
+  await setHidden(false);
+  await waitFor(hasType('SaveNotice'), 'the save notice', 10);
+  check(true, 'a store that refuses the save shows the save notice');
+  await page.evaluate(() => { IDBObjectStore.prototype.put = window.beefbowlPut; });
 
   // The back key on the shop floor: the quit dialog; pressed again (the browser's Back
   // button), the game ends.

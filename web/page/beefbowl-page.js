@@ -25,6 +25,22 @@
     printErr: function (line) { console.warn(line); Module.beefbowlLog.push(line); },
     // The data folder is read from the store before the game reads its save.
     preRun: [function () {
+      // Emscripten's IDBFS loses the error of a refused write (its handler reads `this` in an
+      // arrow function, so a full store reads as success): the request's own error is passed on.
+      IDBFS.storeRemoteEntry = function (store, path, entry, callback) {
+        var request;
+        try {
+          request = store.put(entry, path);
+        } catch (error) {
+          callback(error);
+          return;
+        }
+        request.onsuccess = function () { callback(null); };
+        request.onerror = function (e) {
+          callback(request.error || new Error('the store refused ' + path));
+          e.preventDefault();
+        };
+      };
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       Module.addRunDependency('beefbowl-store');
@@ -38,17 +54,25 @@
       });
     }],
     // One write-back of the data folder into the store; done(true) once it is kept.
+    // A write-back that does not answer (an aborted transaction never does) counts as refused
+    // after persistTimeoutMs, and a late answer is ignored.
+    persistTimeoutMs: 10000,
     beefbowlPersist: function (done) {
-      if (Module.beefbowlStoreRefused) { done(false); return; }
+      var answered = false;
+      function finish(error) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(timer);
+        if (error) console.warn('the save was not kept: ' + error);
+        else Module.beefbowlWrites = (Module.beefbowlWrites || 0) + 1;
+        done(!error);
+      }
+      var timer = setTimeout(function () { finish('the browser\'s storage did not answer'); }, Module.persistTimeoutMs);
+      if (Module.beefbowlStoreRefused) { finish(Module.beefbowlStoreRefused); return; }
       try {
-        FS.syncfs(false, function (error) {
-          if (error) console.warn('the save was not kept: ' + error);
-          Module.beefbowlWrites = (Module.beefbowlWrites || 0) + (error ? 0 : 1);
-          done(!error);
-        });
+        FS.syncfs(false, finish);
       } catch (error) {
-        console.warn('the save was not kept: ' + error);
-        done(false);
+        finish(error);
       }
     },
     beefbowlFirstFrame: function () {
