@@ -38,8 +38,6 @@ public:
     void backButton();
     // No more frames, saves or write-backs: the page is about to load again (an import).
     void stop();
-    bool stopped() const { return stopped_; }
-    WebStore& store() { return store_; }
     // The running scene drawn at the design size into a PNG, as the headless runner's shot.
     bool shot(const std::string& path);
 

@@ -13,7 +13,6 @@ public:
     WebStore(std::string dataDir, std::function<void(bool kept)> kept);
     // Starts a write-back when a file was written, renamed or removed since the last one.
     void persistChanges();
-    bool busy() const { return inFlight_; }
     // From the page: the write-back under way has ended.
     void finished(bool ok);
 

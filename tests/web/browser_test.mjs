@@ -1,10 +1,10 @@
 // The web version in headless Chromium on a phone's screen (390 x 844, touch, pixel ratio 3):
 // a first start through the splash, loading and opening to the tutorial's first window by
 // taps, that screen held against the headless runner's shot of the same state, the run's
-// recording replayed headless with every digest, a save imported through the page, a hidden
-// page writing the save into IndexedDB, a reload keeping it, a full store showing the save
-// notice, the back key (Escape, the browser's Back button) on the shop floor, and no page
-// error on the way.
+// recording replayed headless with every digest, a save imported and exported through the
+// page, a hidden page writing the save into IndexedDB, a reload keeping it, a full store
+// showing the save notice, the back key (Escape, the browser's Back button) on the shop
+// floor, and no page error on the way.
 //
 // node browser_test.mjs SITE_DIR BEEFBOWL_BINARY OUTPUT_DIR
 // SITE_DIR is what `scripts/web --package` writes; BEEFBOWL_BINARY the desktop build's game
@@ -292,6 +292,13 @@ try {
   await firstFrame();
   shop = await waitFor(onShopFloor, 'the shop floor after the reload', 40);
   check(!hasType('Opening')(shop) && moneyText(shop) === money, `a reload keeps the progress (${moneyText(shop)}, was ${money})`);
+
+  // The page's export: a download of the save as the game would load it.
+  await page.click('#menu-button');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+  const exported = fs.readFileSync(await download.path(), 'utf8');
+  check(download.suggestedFilename() === 'data.plist' && /<string>1234567<\/string>/.test(exported),
+    `the page exports the save (${download.suggestedFilename()}, ${exported.length} bytes)`);
 
   // A store that refuses the save (its quota full): the save notice, and play goes on.
   await page.evaluate(() => {
