@@ -2,8 +2,8 @@
 // a first start through the splash, loading and opening to the tutorial's first window by
 // taps, that screen held against the headless runner's shot of the same state, the run's
 // recording replayed headless with every digest, a save imported and exported through the
-// page, a hidden page writing the save into IndexedDB, a reload keeping it, a full store
-// showing the save notice, the back key (Escape, the browser's Back button) on the shop
+// page, a hidden page writing the save into IndexedDB, a reload keeping it, the canvas
+// following a turn of the phone, a full store showing the save notice, the back key (Escape, the browser's Back button) on the shop
 // floor, and no page error on the way.
 //
 // node browser_test.mjs SITE_DIR BEEFBOWL_BINARY OUTPUT_DIR
@@ -292,6 +292,17 @@ try {
   await firstFrame();
   shop = await waitFor(onShopFloor, 'the shop floor after the reload', 40);
   check(!hasType('Opening')(shop) && moneyText(shop) === money, `a reload keeps the progress (${moneyText(shop)}, was ${money})`);
+
+  // Turned to landscape and back: the canvas follows with the device's pixels.
+  const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  await page.setViewportSize({ width: VIEWPORT.height, height: VIEWPORT.width });
+  await sleep(500);
+  const turned = await canvasSize();
+  await page.setViewportSize(VIEWPORT);
+  await sleep(500);
+  const back = await canvasSize();
+  check(turned[0] === 3 * VIEWPORT.height && turned[1] === 3 * VIEWPORT.width && back[0] === 3 * VIEWPORT.width,
+    `the canvas follows a turn of the phone (${turned.join(' x ')}, then ${back.join(' x ')})`);
 
   // The page's export: a download of the save as the game would load it.
   await page.click('#menu-button');
