@@ -99,3 +99,5 @@ void GameApplication::applicationWillEnterForeground() {
     }
     AudioManager::getInstance()->restartBGM();
 }
+
+void GameApplication::applicationCouldNotKeepFiles() { SaveNotice::showOnRunningScene(); }
