@@ -94,3 +94,5 @@ void GameApplication::applicationWillEnterForeground() {
     }
     AudioManager::getInstance()->restartBGM();
 }
+
+void GameApplication::applicationCouldNotKeepFiles() { SaveNotice::showOnRunningScene(); }

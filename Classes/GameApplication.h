@@ -25,6 +25,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The save notice, as for a save that could not be written.
+    void applicationCouldNotKeepFiles() override;
     engine::ContextAttributes initGLContextAttrs() override { return kContextAttributes; }
 
 private:

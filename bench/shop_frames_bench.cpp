@@ -7,74 +7,14 @@
 // at most half the SDL fast one (p99 at most 3 ms).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
-#include "Mob.h"
-#include "ShopFloorBench.h"
+#include "BusyShop.h"
 #include "sdl/PixelBlend.h"
 
 namespace {
 
-constexpr int kFrames = 6000;             // a hundred seconds of play
-// One customer served as often as one arrives, so the seats stay taken; during a fever the
-// player serves as fast as they come.
-constexpr int kServeEvery = 600;
-constexpr int kFeverServeEvery = 10;
-constexpr int kFeverAt = 3000;
-
-using Clock = std::chrono::steady_clock;
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto k = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(k, v.size() - 1)];
-}
-
-// Every dish at level 5, customers served as they come.
-class BusyShop : public ShopFloorBench {
-public:
-    BusyShop() : ShopFloorBench(5) {}
-
-    static Game* game() {
-        auto* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && scene->getChildrenCount() ? dynamic_cast<Game*>(scene->getChildren().front().get()) : nullptr;
-    }
-    // The finger over one seated customer's head, as the shop floor passes it on.
-    void serveOne() {
-        auto* game = BusyShop::game();
-        if (!game) return;
-        for (const auto& child : game->getChildren()) {
-            auto* mob = dynamic_cast<Mob*>(child.get());
-            if (!mob || !mob->isPickable()) continue;
-            const engine::Rect band = mob->getBoundingBox();
-            engine::Vec2 at = game->convertToWorldSpace({band.getMidX(), band.getMidY()});
-            engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent("removeMob", &at);
-            return;
-        }
-    }
-    void fever() {
-        if (auto* g = game()) g->startFever();
-    }
-};
-
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-// The play itself, frame by frame: serving, a fever half way.
-template <class Draw>
-void play(BusyShop& shop, std::vector<double>& updates, Draw&& draw) {
-    for (int f = 0; f < kFrames; ++f) {
-        const bool fever = DataManager::getInstance()->getFeverFlg();
-        if (f % (fever ? kFeverServeEvery : kServeEvery) == 0) shop.serveOne();
-        if (f == kFeverAt) shop.fever();
-        const auto t0 = Clock::now();
-        shop.update();
-        updates.push_back(microseconds(Clock::now() - t0));
-        draw(f);
-    }
-}
+using namespace busy_shop;
 
 void BM_ShopFramePercentiles(benchmark::State& state) {
     BusyShop shop;
@@ -107,28 +47,12 @@ void BM_ShopFramesFastVsPlain(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    // One renderer switched to and fro, so every draw finds the pictures already uploaded.
-    enum Way { Vectors, SdlFast, Plain, kWays };
-    std::vector<double> updates, times[kWays];
-    for (auto& t : times) t.reserve(kFrames);
-    auto timed = [&](int way) {
-        shop.renderer->setFastPaths(way != Plain);
-        shop.renderer->setVectorBlending(way == Vectors);
-        const auto t0 = Clock::now();
-        shop.draw();
-        times[way].push_back(microseconds(Clock::now() - t0));
-    };
-    for (auto _ : state) {
-        play(shop, updates, [&](int f) {
-            // Taking turns at going first, so none draws into a warmer cache.
-            for (int i = 0; i < kWays; ++i) timed((f + i) % kWays);
-        });
-    }
-    shop.renderer->setFastPaths(true);
-    shop.renderer->setVectorBlending(true);
-    const double p50[] = {percentile(times[Vectors], 0.50), percentile(times[SdlFast], 0.50), percentile(times[Plain], 0.50)};
-    const double p99[] = {percentile(times[Vectors], 0.99), percentile(times[SdlFast], 0.99), percentile(times[Plain], 0.99)};
-    state.counters["frames"] = static_cast<double>(times[Plain].size());
+    EveryWay frames;
+    for (auto _ : state) frames = playEveryWay(shop);
+    const double p50[] = {percentile(frames.vectors, 0.50), percentile(frames.fast, 0.50), percentile(frames.plain, 0.50)};
+    const double p99[] = {percentile(frames.vectors, 0.99), percentile(frames.fast, 0.99), percentile(frames.plain, 0.99)};
+    enum Way { Vectors, SdlFast, Plain };
+    state.counters["frames"] = static_cast<double>(frames.plain.size());
     state.counters["vector_p50_us"] = p50[Vectors];
     state.counters["vector_p99_us"] = p99[Vectors];
     state.counters["fast_p50_us"] = p50[SdlFast];

@@ -7,6 +7,16 @@
 namespace engine {
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+// A WebAssembly module cannot load libraries: the web build links SDL_mixer in.
+bool fill(MixerLibrary& m, std::string&) {
+    m = {&Mix_Init, &Mix_Quit, &Mix_OpenAudio, &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_LoadMUS,
+         &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_FreeMusic, &Mix_PlayMusic, &Mix_HaltMusic, &Mix_PauseMusic,
+         &Mix_ResumeMusic, &Mix_PlayingMusic, &Mix_PausedMusic, &Mix_VolumeMusic, &Mix_PlayChannelTimed,
+         &Mix_HaltChannel, &Mix_Playing, &Mix_GetChunk, &Mix_Volume, &Mix_Pause, &Mix_Resume};
+    return true;
+}
+#else
 bool fill(MixerLibrary& m, std::string& error) {
     std::optional<SharedLibrary> so = SharedLibrary::open("libSDL2_mixer-2.0.so.0", error);
     if (!so) return false;
@@ -35,6 +45,7 @@ bool fill(MixerLibrary& m, std::string& error) {
     ok &= so->find("Mix_Resume", m.resume, error);
     return ok;
 }
+#endif
 }  // namespace
 
 const MixerLibrary* MixerLibrary::get(std::string& error) { return SharedLibrary::tableOnce(&fill, error); }

@@ -16,6 +16,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The platform could not keep what was written to the data folder (a browser's store
+    // full or refused): the files read back this session, but may be gone next time.
+    virtual void applicationCouldNotKeepFiles() {}
 };
 
 }  // namespace engine

@@ -81,6 +81,8 @@ protected:
     // Advances `clock` by `seconds` and runs one frame of what it hands out: the recorded
     // (and replayable) form of a frame.
     void stepFrame(VirtualClock& clock, double seconds);
+    // The data folder's files were not kept by the platform's store; the application says so.
+    void filesNotKept();
     // Time spent away: `clock` moves on by `seconds` and that time is no frame's.
     void passTime(VirtualClock& clock, double seconds);
     // Writes the recording's first lines: the clock, time zone and seed the host set up and

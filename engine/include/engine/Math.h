@@ -73,7 +73,10 @@ struct AffineTransform {
     // Degrees, positive turns clockwise on screen (y up).
     static AffineTransform rotationClockwise(float degrees) {
         float r = degrees * 3.14159265358979323846f / 180.f;
-        float cs = std::cos(r), sn = std::sin(r);
+        // In double, then rounded: C libraries' float sine and cosine differ in the last bit
+        // now and then (the web's from glibc's), the rounded double ones agree, so a run
+        // recorded in a browser replays on the desktop.
+        float cs = float(std::cos(double(r))), sn = float(std::sin(double(r)));
         return {cs, -sn, sn, cs, 0, 0};
     }
     // this ∘ other: apply `other` first, then this.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include "engine/RealText.h"
 
 namespace engine {
 
@@ -72,9 +73,14 @@ std::string Value::asString() const {
         case Type::Boolean: return std::get<bool>(v_) ? "true" : "false";
         case Type::Integer: return std::to_string(std::get<int64_t>(v_));
         case Type::Real: {
+#if defined(__cpp_lib_to_chars)
             char buf[64];
             auto res = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
             return std::string(buf, res.ptr);
+#else
+            // The web build's standard library has no floating-point std::to_chars.
+            return shortestRealText(std::get<double>(v_));
+#endif
         }
         case Type::String: return std::get<std::string>(v_);
         default: return {};

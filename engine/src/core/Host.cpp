@@ -96,6 +96,8 @@ void Host::stepFrame(VirtualClock& clock, double seconds) {
     if (recorder_ && recorder_->writing() && recorder_->frames() % RecordingWriter::kDigestEvery == 0) recordDigest();
 }
 
+void Host::filesNotKept() { app_.applicationCouldNotKeepFiles(); }
+
 void Host::passTime(VirtualClock& clock, double seconds) {
     if (stopIfSignalled()) return;
     clock.advance(seconds);

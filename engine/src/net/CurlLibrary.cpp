@@ -7,6 +7,14 @@
 namespace engine {
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+// No libcurl in a browser (and no thread to run it on): the HTTP client answers each request
+// that it is unavailable.
+bool fill(CurlLibrary&, std::string& error) {
+    error = "the web version has no HTTP client";
+    return false;
+}
+#else
 bool fill(CurlLibrary& c, std::string& error) {
     // The name the runtime package installs (the development link is not there for players).
     std::optional<SharedLibrary> so = SharedLibrary::open("libcurl.so.4", error);
@@ -37,6 +45,7 @@ bool fill(CurlLibrary& c, std::string& error) {
     }
     return true;
 }
+#endif
 }  // namespace
 
 const CurlLibrary* CurlLibrary::get(std::string& error) { return SharedLibrary::tableOnce(&fill, error); }
