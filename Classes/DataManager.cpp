@@ -143,6 +143,12 @@ void DataManager::tellSaveFailure() {
     if (due && saveFailureHandler_()) saveFailureToldAt_ = now;
 }
 
+const std::vector<std::string>& DataManager::gameFiles() {
+    static const std::vector<std::string> names{kSaveFile, engine::FileUtils::backupPathFor(kSaveFile),
+                                                "UserDefault.plist"};
+    return names;
+}
+
 std::string DataManager::checkSaveFile(const std::string& path) {
     if (!engine::FileUtils::isReadableFile(path, engine::ReadLimit::kSave)) {
         if (errno == EFBIG) return "is larger than any save can be";

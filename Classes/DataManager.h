@@ -50,6 +50,10 @@ public:
     static constexpr int64_t kLatestTime = 253402300799;
     static constexpr int kAdmobSpacing = 60;
     static constexpr const char* kSaveFile = "data.plist";
+    // The data folder's files that are the game's own, the save (which a recording's digests
+    // cover) first, then its backup and the stored settings. A recording carries exactly these;
+    // the save tool writes over none of them.
+    static const std::vector<std::string>& gameFiles();
 
     // A count after adding to it, held within 0 to kMaxCount.
     static int countUp(int count, int by = 1) {

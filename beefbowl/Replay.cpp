@@ -29,21 +29,14 @@ std::string parting(const engine::RecordingDigest& recorded, const engine::Recor
 }
 }  // namespace
 
-const std::vector<std::string>& Replay::gameFiles() {
-    static const std::vector<std::string> names{DataManager::kSaveFile,
-                                                engine::FileUtils::backupPathFor(DataManager::kSaveFile),
-                                                "UserDefault.plist"};
-    return names;
-}
-
 bool Replay::load(const std::string& path, std::string& error) {
     path_ = path;
-    return engine::readRecordingFile(path, gameFiles(), recording_, error);
+    return engine::readRecordingFile(path, DataManager::gameFiles(), recording_, error);
 }
 
 bool Replay::restoreFiles(const std::string& dataDir, std::string& error) const {
     namespace fs = std::filesystem;
-    for (const auto& name : gameFiles()) {
+    for (const auto& name : DataManager::gameFiles()) {
         std::error_code ec;
         if (fs::symlink_status(dataDir + name, ec).type() != fs::file_type::not_found)
             return error = dataDir + " already holds " + name + "; a replay starts in a fresh folder", false;
@@ -57,7 +50,7 @@ bool Replay::restoreFiles(const std::string& dataDir, std::string& error) const 
 }
 
 int Replay::run(engine::HeadlessHost& host, std::optional<uint64_t> until, std::ostream& err) const {
-    std::string save = engine::Director::getInstance()->getFileUtils().getWritablePath() + gameFiles().front();
+    std::string save = engine::Director::getInstance()->getFileUtils().getWritablePath() + DataManager::gameFiles().front();
     uint64_t frame = 0, checked = 0;
     for (const auto& e : recording_.events) {
         if (until && frame >= *until && e.kind != Kind::Digest) break;

@@ -14,10 +14,6 @@ class HeadlessHost;
 
 class Replay {
 public:
-    // The data folder's files a recording carries, the save (which the digests cover) first:
-    // the save, its backup and the stored settings.
-    static const std::vector<std::string>& gameFiles();
-
     // Reads the recording; false with "FILE line N: why".
     bool load(const std::string& path, std::string& error);
     const engine::Recording& recording() const { return recording_; }

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <ostream>
 #include "DataManager.h"
-#include "Replay.h"
 #include "engine/Director.h"
 #include "engine/DirectoryLock.h"
 #include "engine/FileUtils.h"
@@ -118,7 +117,7 @@ bool isGameFile(const std::string& path, const std::string& dataDir) {
     std::error_code ec;
     fs::path file(path);
     bool inDataDir = fs::equivalent(fs::absolute(file, ec).parent_path(), dataDir, ec);
-    for (const auto& name : Replay::gameFiles()) {
+    for (const auto& name : DataManager::gameFiles()) {
         struct stat own {};
         if (inDataDir && file.filename() == name) return true;
         if (exists && ::stat((dataDir + name).c_str(), &own) == 0 && own.st_dev == target.st_dev &&

@@ -139,7 +139,7 @@ bool startRecording(engine::Host& host, const std::string& path, uint64_t limit)
         std::cerr << "beefbowl: " << error << '\n';
         return false;
     }
-    host.record(std::move(writer), Replay::gameFiles());
+    host.record(std::move(writer), DataManager::gameFiles());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "DesktopHost.h"
 #include "GameApplication.h"
 #include "HostBridge.h"
+#include "Language.h"
 #include "SaveTool.h"
 #include "WebHost.h"
 #include "engine/Director.h"
@@ -29,6 +30,7 @@ constexpr uint64_t kRecordLimit = 64ull << 20;
 
 struct PageOptions {
     std::string record;
+    std::string language;  // the page's ?lang=, else the browser's languages decide
     uint32_t seed = 1;
     bool verbose = false;
     bool bench = false;
@@ -45,23 +47,46 @@ EM_JS(char*, beefbowlPageArguments, (), {
     return copy;
 });
 
+// The languages the browser asks for, most wanted first, one a line.
+EM_JS(char*, beefbowlBrowserLanguages, (), {
+    var text = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""])
+                   .join('\n');
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
 // The handle the page passes back with each of its calls.
 EM_JS(void, beefbowlGiveHost, (WebHost * host), { Module.beefbowlHost = host; });
 
-PageOptions pageOptions() {
-    char* text = beefbowlPageArguments();
-    std::vector<std::string> args;
-    std::istringstream lines(text);
+// A text the page handed over (malloc'd there), one item a line.
+std::vector<std::string> lines(char* text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
     std::free(text);
-    for (std::string line; std::getline(lines, line);) args.push_back(line);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+PageOptions pageOptions() {
+    const std::vector<std::string> args = lines(beefbowlPageArguments());
     PageOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--record" && i + 1 < args.size()) o.record = args[++i];
         else if (args[i] == "--seed" && i + 1 < args.size()) o.seed = uint32_t(std::strtoul(args[++i].c_str(), nullptr, 10));
         else if (args[i] == "--verbose") o.verbose = true;
         else if (args[i] == "--bench") o.bench = true;
+        else if (args[i] == "--lang" && i + 1 < args.size()) o.language = args[++i];
     }
     return o;
+}
+
+// ?lang=en or ?lang=zh first, then the browser's own list; Chinese when neither names one.
+Language pageLanguage(const PageOptions& options) {
+    if (!options.language.empty())
+        if (auto asked = languageFromTag(options.language)) return *asked;
+    return languageFromTags(lines(beefbowlBrowserLanguages()));
 }
 
 const std::string& dataDir() {
@@ -79,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* beefbowl_export_save(WebHost*) {
     std::string save = dataDir() + DataManager::kSaveFile;
     for (const std::string& file : {save, engine::FileUtils::backupPathFor(save)}) {
         if (!DataManager::checkSaveFile(file).empty()) continue;
-        auto bytes = engine::FileUtils::readRegularFile(file);
+        auto bytes = engine::FileUtils::readRegularFile(file, engine::ReadLimit::kSave);
         if (bytes && engine::FileUtils::writeFileAtomically(kExportFile, *bytes)) return kExportFile;
     }
     return "";
@@ -104,6 +129,9 @@ EMSCRIPTEN_KEEPALIVE void beefbowl_finish_recording(WebHost* host) { host->finis
 // PNG `file`; 1 when written. For the browser test.
 EMSCRIPTEN_KEEPALIVE int beefbowl_shot(WebHost* host, const char* file) { return host->shot(file) ? 1 : 0; }
 
+// The language the game plays in ("zh", "en"), for the browser test.
+EMSCRIPTEN_KEEPALIVE const char* beefbowl_language() { return engine::Director::getInstance()->getLanguage().c_str(); }
+
 // The running screen's node tree as JSON (the headless runner's dump), for the browser test.
 EMSCRIPTEN_KEEPALIVE const char* beefbowl_tree(WebHost*) {
     std::ofstream(kTreeFile) << engine::dumpTree(engine::Director::getInstance()->getRunningScene());
@@ -120,7 +148,7 @@ int main() {
     if (options.bench) return runBenchPage();
 
     // Both live as long as the page.
-    auto* app = new GameApplication();
+    auto* app = new GameApplication(pageLanguage(options));
     WebHost::Options ho;
     ho.searchPaths = {"/res/", "/Resources/"};
     ho.seed = options.seed;
@@ -132,8 +160,7 @@ int main() {
             engine::logError("%s", error.c_str());
             return 2;
         }
-        std::string save = DataManager::kSaveFile;
-        host->record(std::move(writer), {save, engine::FileUtils::backupPathFor(save), "UserDefault.plist"});
+        host->record(std::move(writer), DataManager::gameFiles());
     }
     beefbowlGiveHost(host);
     return host->run() ? 0 : 1;

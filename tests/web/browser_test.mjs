@@ -63,7 +63,9 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
 const browser = await chromium.launch({ executablePath, headless: true, args });
-const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+// A Chinese browser: the game plays the texts the headless runner's shots hold.
+const phone = { viewport: VIEWPORT, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const context = await browser.newContext({ ...phone, locale: 'zh-CN' });
 const page = await context.newPage();
 const pageErrors = [];
 const log = [];
@@ -341,6 +343,19 @@ try {
 } catch (e) {
   check(false, String(e && e.stack || e));
   await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+}
+
+// An English browser gets the game in English.
+try {
+  const english = await (await browser.newContext({ ...phone, locale: 'en-US' })).newPage();
+  english.on('pageerror', (e) => pageErrors.push(String(e)));
+  await english.goto(base);
+  await english.waitForFunction(() => window.Module && Module.beefbowlHost, null, { timeout: 30000 });
+  const language = await english.evaluate(() => Module.ccall('beefbowl_language', 'string', [], []));
+  check(language === 'en', `an English browser plays in English (${language})`);
+  await english.context().close();
+} catch (e) {
+  check(false, String(e && e.stack || e));
 }
 
 const aborted = log.filter((l) => /Aborted|RuntimeError|exception thrown/i.test(l));

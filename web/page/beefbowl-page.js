@@ -9,6 +9,7 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('verbose')) args.push('--verbose');
   if (params.has('bench')) args.push('--bench');
+  if (params.has('lang')) args.push('--lang', params.get('lang'));
   var started = performance.now();
 
   function message(text) {
