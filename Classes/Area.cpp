@@ -12,6 +12,7 @@
 #include "DataManager.h"
 #include "LabelFit.h"
 #include "Money.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Button.h"
@@ -288,8 +289,9 @@ void Area::showBlind(engine::Node* list, engine::Vec2 position, int i) {
 void Area::onRowTapped(int i, bool shutter) {
 
     if (!data_->getTutorialEndFlg()) {
-        const int state = data_->getTutorialState();
-        if (shutter ? state != 9 : state != 33) return;
+        using tutorial_steps::Wait;
+        if (!tutorial_steps::waitsFor(data_->getTutorialState(), shutter ? Wait::FirstDishOpened : Wait::OkThenDishMade))
+            return;
     }
 
     auto* list = getList();

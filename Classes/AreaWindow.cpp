@@ -10,6 +10,7 @@
 #include "Modal.h"
 #include "Money.h"
 #include "Texts.h"
+#include "TutorialStep.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -178,7 +179,7 @@ void Area::onMake(int i, int portions) {
     if (floor) floor->removeChildByTag(kTagWindow);
     if (shopFloor_.unitPriceChanged) shopFloor_.unitPriceChanged();
 
-    if (portions == 1 && data_->getTutorialState() == 33) {
+    if (portions == 1 && tutorial_steps::waitsFor(data_->getTutorialState(), tutorial_steps::Wait::OkThenDishMade)) {
         data_->incTutorialState();
     } else {
         showAreaWindow(i);
@@ -187,7 +188,8 @@ void Area::onMake(int i, int portions) {
 }
 
 void Area::onOpen(engine::Node* window, int i) {
-    if (!data_->getTutorialEndFlg() && data_->getTutorialState() != 9) return;
+    if (!data_->getTutorialEndFlg() && !tutorial_steps::waitsFor(data_->getTutorialState(), tutorial_steps::Wait::FirstDishOpened))
+        return;
     const Money cost = data_->getAddAreaCoinNum(i);
     if (data_->getCoinNum() < cost) {
         refuse(window);
@@ -262,5 +264,5 @@ void Area::openBlind(int i) {
         }
         shutter->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()).get());
     }
-    if (data_->getTutorialState() == 9) data_->incTutorialState();
+    if (tutorial_steps::waitsFor(data_->getTutorialState(), tutorial_steps::Wait::FirstDishOpened)) data_->incTutorialState();
 }

@@ -7,6 +7,7 @@
 
 #include "SaveFields.h"
 #include "Texts.h"
+#include "TutorialStep.h"
 #include "Utils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -114,13 +115,13 @@ void DataManager::save() {
 }
 
 bool DataManager::writeSave(const std::string& path) const {
-    const ValueMap dict = SaveFields::write(*this);
+    const ValueMap dict = SaveFields::write(saveFields(), *this, unknownSaveKeys_);
     auto& files = engine::Director::getInstance()->getFileUtils();
     // Only a file that still reads back cleanly may become the backup: one spoilt outside the
     // game must not push out the last good copy.
     bool keepBackup = false;
     if (files.isFileExist(path)) {
-        if (auto current = readSaveFile(files, path); current && SaveFields::readsCleanly(*current)) {
+        if (auto current = readSaveFile(files, path); current && SaveFields::readsCleanly(saveFields(), *current)) {
             keepBackup = true;
         } else {
             moveCorruptSaveAside(path);
@@ -156,7 +157,7 @@ std::string DataManager::checkSaveFile(const std::string& path) {
     auto dict = readSaveFile(engine::Director::getInstance()->getFileUtils(), path);
     if (!dict) return "is damaged: it does not read as a property list dictionary";
     if (!dict->count("_tutorialState") || !dict->count("_coinNum")) return "is not a save of this game";
-    if (!SaveFields::readsCleanly(*dict)) return "is damaged: a field it needs does not read";
+    if (!SaveFields::readsCleanly(saveFields(), *dict)) return "is damaged: a field it needs does not read";
     return {};
 }
 
@@ -194,7 +195,10 @@ void DataManager::loadFromMap(const ValueMap& dict) {
         for (size_t i = 0; i < dates->size() && i < showStoryDate_.size(); ++i)
             engine::log("story:w %d", static_cast<int>(i));
     }
-    SaveFields(dict, getCustomerNum()).readInto(*this);
+    const SaveFields fields(saveFields(), dict, getCustomerNum());
+    unknownSaveKeys_ = fields.unknownKeys();
+    fields.readInto(*this);
+    tutorialState_ = tutorial_steps::stateFromSave(tutorialState_);
     holdTimesToNow();
 }
 
@@ -208,7 +212,7 @@ std::optional<ValueMap> DataManager::readSave() const {
     for (const std::string& candidate : {path, engine::FileUtils::backupPathFor(path)}) {
         if (!files.isFileExist(candidate)) continue;
         std::optional<ValueMap> read = readSaveFile(files, candidate);
-        if (read && SaveFields::readsCleanly(*read)) {
+        if (read && SaveFields::readsCleanly(saveFields(), *read)) {
             if (candidate != path) engine::logWarning("save file %s missing or unreadable; read the backup %s", path.c_str(), candidate.c_str());
             return read;
         }

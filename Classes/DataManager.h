@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "StoryFile.h"
 #include "Talk.h"
 #include "engine/Value.h"
+
+struct SaveField;
 
 class DataManager {
 public:
@@ -29,7 +32,6 @@ public:
     static constexpr int kAreaCount = 10;
     static constexpr int kCharaSlots = 20;
     static constexpr int kGirlCount = 15;
-    static constexpr int kTutorialEnd = 48;
     static constexpr int kMaxSalaries = 9;
     static constexpr int kMaxCoupons = 9;
     static constexpr int kRewardDeposit = 150;
@@ -80,7 +82,8 @@ public:
     // --- plain stored values ---
     int getTutorialState() const { return tutorialState_; }
     void incTutorialState() { tutorialState_ = countUp(tutorialState_); }
-    bool getTutorialEndFlg() const { return tutorialState_ >= kTutorialEnd; }
+    // The tutorial's table knows where it ends (TutorialStep.h).
+    bool getTutorialEndFlg() const;
     int getStartNum() const { return startNum_; }
     void incStartNum() { startNum_ = countUp(startNum_); }
     int getSpStartNum() const { return spStartNum_; }
@@ -235,10 +238,11 @@ public:
     int getDailyStamp() const { return dailyStamp_; }
     void setDailyStamp(int day) { dailyStamp_ = day; }
 
-private:
-    // The save's table names the stored fields below.
-    friend class SaveFields;
+    // The save's keys and the fields below they hold (DataManagerSaveFields.cpp). Constant
+    // data, never destroyed: a save at the end of the process still has it.
+    static std::span<const SaveField> saveFields();
 
+private:
     DataManager();
     void loadMasterData();
     std::string savePath() const;

@@ -2,9 +2,12 @@
 #include <algorithm>
 
 #include "DataManager.h"
+#include "TutorialStep.h"
 #include "Utils.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
+
+bool DataManager::getTutorialEndFlg() const { return tutorial_steps::hasEnded(tutorialState_); }
 
 void DataManager::addSalary() {
     if (static_cast<int>(salary_.size()) >= kMaxSalaries) return;

@@ -13,6 +13,7 @@
 #include "Mob.h"
 #include "ScreenRouter.h"
 #include "Texts.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -59,7 +60,7 @@ bool Game::init() {
     showGirl();
     showItemNum();
 
-    if (data_->getTutorialState() == 0) {
+    if (data_->getTutorialState() == tutorial_steps::startState()) {
         if (auto shutter = engine::Sprite::createWithSpriteFrameName("main_shutter_0.png")) {
             shutter->setPosition(centreX(), top());
             addChild(shutter.get(), kTagShutter, kTagShutter);

@@ -102,7 +102,9 @@ public:
     void spawn();
     void initMob();
     void showMob();
+    // One arrival's doors: open, a moment, closed again.
     void openDoor();
+    // Open and left open (the fever); false is one arrival's, as openDoor().
     void openDoor(bool stayOpen);
     void closeDoor();
     void gaya();
@@ -130,10 +132,6 @@ public:
     // Runs the step of the current state, if it has one, and adds 1.
     void tutorial();
     void showTutorialWindow(const std::string& image);
-    // The steps in order of their states (GameTutorialSteps.cpp); the step of a state, null
-    // for a state that waits.
-    static const std::vector<tutorial_steps::Step>& tutorialSteps();
-    static const tutorial_steps::Step* tutorialStep(int state);
 
     // --- daily prop (GameProp.cpp) ---
     void PropButton();

@@ -42,11 +42,6 @@ void GameApplication::wireScreens(ScreenRouter& router) {
     router.add(ScreenName::Detail, &routedScreen<Detail>);
 }
 
-void GameApplication::initGLContextAttrs() {
-    // Our renderer draws without a GL context; the attributes stay on record for hosts that
-    // make one (kContextAttributes).
-}
-
 bool GameApplication::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     if (!director->getDisplayView()) {

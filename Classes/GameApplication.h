@@ -9,10 +9,7 @@
 class GameApplication : public engine::Application {
 public:
     // Drawing-context attributes the game asks for: colour, depth and stencil bits.
-    struct ContextAttributes {
-        int redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits;
-    };
-    static constexpr ContextAttributes kContextAttributes{8, 8, 8, 8, 24, 8};
+    static constexpr engine::ContextAttributes kContextAttributes{8, 8, 8, 8, 24, 8};
 
     static constexpr float kDesignWidth = 640;
     static constexpr float kDesignHeight = 1136;
@@ -30,7 +27,7 @@ public:
     void applicationWillEnterForeground() override;
     // The save notice, as for a save that could not be written.
     void applicationCouldNotKeepFiles() override;
-    void initGLContextAttrs() override;
+    engine::ContextAttributes initGLContextAttrs() override { return kContextAttributes; }
 
 private:
     ScreenRouter router_;

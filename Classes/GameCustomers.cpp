@@ -120,7 +120,11 @@ void slideDoors(engine::Node* layer, float openX, float y) {
 
 }  // namespace
 
-void Game::openDoor(bool /*stayOpen*/) {
+void Game::openDoor(bool stayOpen) {
+    if (!stayOpen) {
+        openDoor();
+        return;
+    }
     // Open for good (the fever): the pending closes of arrivals just before must not shut them.
     while (getActionByTag(kDoorCycleTag)) stopActionByTag(kDoorCycleTag);
     slideDoors(this, kDoorOpenX, top());

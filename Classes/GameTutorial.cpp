@@ -1,7 +1,6 @@
 // The guided first start: one step of a linear state machine per frame. A state with work
 // (Game::tutorialSteps) does it once and moves on to a waiting state, which a window, a scenario, a
 // delay, a coin checkpoint or a step in the drawer or the footer moves on again.
-#include <algorithm>
 #include <variant>
 
 #include "Area.h"
@@ -232,14 +231,8 @@ void Game::runTutorialAction(const AddCoins& a) {
     data_->addCoinNum(a.amount);
 }
 
-const tutorial_steps::Step* Game::tutorialStep(int state) {
-    const auto& steps = tutorialSteps();
-    auto it = std::find_if(steps.begin(), steps.end(), [state](const tutorial_steps::Step& s) { return s.state == state; });
-    return it == steps.end() ? nullptr : &*it;
-}
-
 void Game::tutorial() {
-    const tutorial_steps::Step* step = tutorialStep(data_->getTutorialState());
+    const tutorial_steps::Step* step = tutorial_steps::stepAt(data_->getTutorialState());
     if (!step) return;
     if (step->collectedAbove && data_->getCoinNum() - tutorialCoinBaseline_ <= *step->collectedAbove) return;
     for (const auto& action : step->work) std::visit([this](const auto& a) { runTutorialAction(a); }, action);

@@ -2,7 +2,7 @@
 // What the game asks of the app it runs in: analytics, interstitials, installed-app
 // queries, relay commands (reward videos) and the ad networks' modules. The running host
 // installs its bridge: on a phone the Android entry installs the Java activities' (JniHost,
-// jni/); on the desktop and headless the game stands in for them (DesktopHost).
+// jni/); on the desktop and headless `main` installs the game's stand-in for them (DesktopHost).
 #include <string>
 
 class IconAdModule;
@@ -20,7 +20,7 @@ public:
     virtual IconAdModule& iconAdModule() = 0;
     virtual InlineAdModule& inlineAdModule() = 0;
 
-    // The bridge the host installed; the desktop stand-in while none is.
+    // The bridge the host installed; while none is, one that does nothing and finds no app.
     static HostBridge& current();
     // Called by the host before launch (tests: before they need it); null uninstalls. The
     // bridge must outlive its installation.

@@ -8,7 +8,6 @@
 #include <type_traits>
 #include <variant>
 
-#include "DataManager.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
 
@@ -16,12 +15,6 @@ using engine::Value;
 using Range = SaveField::OutOfRange;
 
 namespace {
-
-using DM = DataManager;
-constexpr int64_t kTimes = DM::kLatestTime;
-constexpr int64_t kCounts = DM::kMaxCount;
-constexpr bool kRequired = true;
-constexpr bool kOptional = false;
 
 // The kinds as save() writes them; nothing is guessed from another kind.
 std::optional<int64_t> integerOf(const Value& v) {
@@ -73,17 +66,31 @@ std::optional<int64_t> parse(const Value& v, int64_t*) { return integerOf(v); }
 std::optional<int64_t> parse(const Value& v, int*) { return integerOf(v); }
 std::optional<bool> parse(const Value& v, bool*) { return flagOf(v); }
 
-// How save() writes each kind: money as decimal text, numbers and flags as themselves.
-Value toValue(const Money& amount) { return Value(money::toText(amount)); }
-Value toValue(int number) { return Value(number); }
-Value toValue(int64_t number) { return Value(number); }
-Value toValue(bool flag) { return Value(flag); }
+}  // namespace
+
+const SaveField& SaveFields::field(std::string_view key) const {
+    auto it = std::find_if(table_.begin(), table_.end(), [&](const SaveField& f) { return f.key == key; });
+    if (it == table_.end()) std::abort();  // a key the table does not describe: a fault of the code
+    return *it;
+}
+
+Value SaveFields::toValue(const Money& amount) { return Value(money::toText(amount)); }
+Value SaveFields::toValue(int number) { return Value(number); }
+Value SaveFields::toValue(int64_t number) { return Value(number); }
+
+namespace {
 
 template <typename T>
-Value toValue(const std::vector<T>& list) {
+Value listValue(const std::vector<T>& list) {
     engine::ValueVector entries;
     entries.reserve(list.size());
-    for (const auto& entry : list) entries.push_back(toValue(static_cast<const T&>(entry)));
+    for (const auto& entry : list) {
+        if constexpr (std::is_same_v<T, bool>) {
+            entries.push_back(Value(static_cast<bool>(entry)));
+        } else {
+            entries.push_back(SaveFields::toValue(entry));
+        }
+    }
     return Value(std::move(entries));
 }
 
@@ -99,71 +106,19 @@ bool holdsNull(const Value& v) {
 
 }  // namespace
 
-// Required: the money and the progress a player must never lose to one spoilt value: coins
-// on hand, the deposit, the dish levels, the tutorial's end and the girl's level. A save in
-// which one of them does not read is damaged as a whole (its backup is played instead).
-// Everything else is optional: records, counters, the shop's moment-to-moment state.
-std::span<const SaveField> SaveFields::table() {
-    static constexpr SaveField kTable[] = {
-        {"_coinNum", &DM::coinNum_, kRequired},
-        {"_totalCoinNum", &DM::totalCoinNum_, kOptional},
-        {"_maxCoinNum", &DM::maxCoinNum_, kOptional},
-        {"_deposit", &DM::deposit_, kRequired},
-        {"_totalSalary", &DM::totalSalary_, kOptional},
-        {"_salary", &DM::salary_, kOptional, 0, DM::kMaxSalaries},
-        {"_goalNum", &DM::goalNum_, kOptional, 0, DM::kLargestNorma - 1},
-        {"_charaNums", &DM::charaNums_, kOptional, -1, SaveField::kBelowCustomerCount, Range::Ignore},
-        {"_customerBook", &DM::customerBook_, kOptional},
-        {"_totalCustomerNums", &DM::totalCustomerNums_, kOptional, 0, kCounts},
-        {"_areaNums", &DM::areaNums_, kRequired, 0, DM::kMaxAreaLevel},
-        {"_lastSpawnTime", &DM::lastSpawnTime_, kOptional, 0, kTimes},
-        {"_lastClaimTime", &DM::lastClaimTime_, kOptional, 0, kTimes},
-        {"_totalClaimNum", &DM::totalClaimNum_, kOptional, 0, kCounts},
-        {"_showStoryDate", &DM::showStoryDate_, kOptional, 0, kTimes},
-        {"_tutorialState", &DM::tutorialState_, kRequired, 0, kCounts},
-        {"_startNum", &DM::startNum_, kOptional, 0, kCounts},
-        {"_spStartNum", &DM::spStartNum_, kOptional, 0, kCounts},
-        {"_startDate", &DM::startDate_, kOptional, 0, kTimes},
-        {"_girlId", &DM::girlId_, kOptional, 0, DM::kGirlCount - 1, Range::Ignore},
-        // One past the last level: where the girl screen leaves it after the last level-up.
-        {"_girlLv", &DM::girlLv_, kRequired, 0, DM::kGirlCount},
-        {"_intimacy", &DM::intimacy_, kOptional, 0, kCounts},
-        {"_girlFlgs", &DM::girlFlgs_, kOptional},
-        {"_couponNum", &DM::couponNum_, kOptional, 0, DM::kMaxCoupons},
-        {"_itemGetDate", &DM::itemGetDate_, kOptional, INT_MIN, INT_MAX},
-        {"_showVideoTime", &DM::showVideoTime_, kOptional, 0, kTimes},
-        {"_goodAdTime", &DM::goodAdTime_, kOptional, 0, kTimes},
-        {"_reviewNo", &DM::reviewNo_, kOptional, INT_MIN, INT_MAX},
-        {"_reviewVersion", &DM::reviewVersion_, kOptional, INT_MIN, INT_MAX},
-        {"_popupVersion", &DM::popupVersion_, kOptional, INT_MIN, INT_MAX},
-    };
-    return kTable;
+Value SaveFields::toValue(const std::vector<Money>& list) { return listValue(list); }
+Value SaveFields::toValue(const std::vector<int>& list) { return listValue(list); }
+Value SaveFields::toValue(const std::vector<int64_t>& list) { return listValue(list); }
+Value SaveFields::toValue(const std::vector<bool>& list) { return listValue(list); }
+
+bool SaveFields::isKnown(Table table, std::string_view key) {
+    return std::any_of(table.begin(), table.end(), [&](const SaveField& f) { return f.key == key; });
 }
 
-const SaveField& SaveFields::field(std::string_view key) {
-    const auto fields = table();
-    auto it = std::find_if(fields.begin(), fields.end(), [&](const SaveField& f) { return f.key == key; });
-    if (it == fields.end()) std::abort();  // a key the table does not describe: a fault of the code
-    return *it;
-}
-
-bool SaveFields::isKnown(std::string_view key) {
-    const auto fields = table();
-    return std::any_of(fields.begin(), fields.end(), [&](const SaveField& f) { return f.key == key; });
-}
-
-engine::ValueMap SaveFields::write(const DataManager& data) {
-    engine::ValueMap save = data.unknownSaveKeys_;
-    for (const auto& f : table())
-        save.insert_or_assign(std::string(f.key),
-                              std::visit([&](auto DM::*member) { return toValue(data.*member); }, f.member));
-    return save;
-}
-
-void SaveFields::keepUnknownKeys(DataManager& data) const {
-    data.unknownSaveKeys_.clear();
+engine::ValueMap SaveFields::unknownKeys() const {
+    engine::ValueMap kept;
     for (const auto& [key, value] : save_) {
-        if (isKnown(key)) continue;
+        if (isKnown(table_, key)) continue;
         // Kept only when it writes back as it was read: a value the writer refuses would fail
         // every save, and a null (an integer beyond 64 bits) would be left out unseen.
         if (holdsNull(value) || engine::plist::toXml(Value(engine::ValueMap{{key, value}})).empty()) {
@@ -171,26 +126,14 @@ void SaveFields::keepUnknownKeys(DataManager& data) const {
             continue;
         }
         engine::log("save key %s is not known to this game; kept as it is", key.c_str());
-        data.unknownSaveKeys_.emplace(key, value);
+        kept.emplace(key, value);
     }
+    return kept;
 }
 
-void SaveFields::readInto(DataManager& data) const {
-    keepUnknownKeys(data);
-    for (const auto& f : table()) {
-        std::visit(
-            [&](auto DM::*m) {
-                auto& member = data.*m;
-                if constexpr (std::is_same_v<std::remove_reference_t<decltype(member)>, std::vector<Money>>) member.clear();
-                readField(f, member);
-            },
-            f.member);
-    }
-}
-
-bool SaveFields::readsCleanly(const engine::ValueMap& save) {
+bool SaveFields::readsCleanly(Table table, const engine::ValueMap& save) {
     bool clean = true;
-    for (const auto& f : table()) {
+    for (const auto& f : table) {
         if (!f.required) continue;
         auto it = save.find(std::string(f.key));
         if (it == save.end() || reads(f.kind, it->second)) continue;
@@ -229,7 +172,7 @@ bool SaveFields::held(const SaveField& f, const std::string& name, int64_t& valu
     return true;
 }
 
-void SaveFields::readField(const SaveField& f, int64_t& out) const {
+void SaveFields::read(const SaveField& f, int64_t& out) const {
     const Value* v = valueOf(f);
     if (!v) return;
     auto value = integerOf(*v);
@@ -237,13 +180,13 @@ void SaveFields::readField(const SaveField& f, int64_t& out) const {
     if (held(f, std::string(f.key), *value)) out = *value;
 }
 
-void SaveFields::readField(const SaveField& f, int& out) const {
+void SaveFields::read(const SaveField& f, int& out) const {
     int64_t wide = out;
-    readField(f, wide);
+    read(f, wide);
     out = static_cast<int>(wide);  // the table keeps every int field within int
 }
 
-void SaveFields::readField(const SaveField& f, Money& out) const {
+void SaveFields::read(const SaveField& f, Money& out) const {
     const Value* v = valueOf(f);
     if (!v) return;
     if (auto amount = moneyOf(*v)) {
@@ -254,7 +197,7 @@ void SaveFields::readField(const SaveField& f, Money& out) const {
 }
 
 template <typename T>
-void SaveFields::readField(const SaveField& f, std::vector<T>& list) const {
+void SaveFields::readList(const SaveField& f, std::vector<T>& list) const {
     const engine::ValueVector* entries = entriesOf(f);
     if (!entries) return;
     for (size_t i = 0; i < entries->size() && i < list.size(); ++i) {
@@ -270,7 +213,11 @@ void SaveFields::readField(const SaveField& f, std::vector<T>& list) const {
     }
 }
 
-void SaveFields::readField(const SaveField& f, std::vector<Money>& list) const {
+void SaveFields::read(const SaveField& f, std::vector<int>& list) const { readList(f, list); }
+void SaveFields::read(const SaveField& f, std::vector<int64_t>& list) const { readList(f, list); }
+void SaveFields::read(const SaveField& f, std::vector<bool>& list) const { readList(f, list); }
+
+void SaveFields::read(const SaveField& f, std::vector<Money>& list) const {
     const engine::ValueVector* entries = entriesOf(f);
     if (!entries) return;
     for (size_t i = 0; i < entries->size(); ++i) {
@@ -287,10 +234,10 @@ void SaveFields::readField(const SaveField& f, std::vector<Money>& list) const {
     }
 }
 
-void SaveFields::read(std::string_view key, int& out) const { readField(field(key), out); }
-void SaveFields::read(std::string_view key, int64_t& out) const { readField(field(key), out); }
-void SaveFields::read(std::string_view key, Money& out) const { readField(field(key), out); }
-void SaveFields::read(std::string_view key, std::vector<int>& list) const { readField(field(key), list); }
-void SaveFields::read(std::string_view key, std::vector<int64_t>& list) const { readField(field(key), list); }
-void SaveFields::read(std::string_view key, std::vector<bool>& list) const { readField(field(key), list); }
-void SaveFields::read(std::string_view key, std::vector<Money>& list) const { readField(field(key), list); }
+void SaveFields::read(std::string_view key, int& out) const { read(field(key), out); }
+void SaveFields::read(std::string_view key, int64_t& out) const { read(field(key), out); }
+void SaveFields::read(std::string_view key, Money& out) const { read(field(key), out); }
+void SaveFields::read(std::string_view key, std::vector<int>& list) const { read(field(key), list); }
+void SaveFields::read(std::string_view key, std::vector<int64_t>& list) const { read(field(key), list); }
+void SaveFields::read(std::string_view key, std::vector<bool>& list) const { read(field(key), list); }
+void SaveFields::read(std::string_view key, std::vector<Money>& list) const { read(field(key), list); }

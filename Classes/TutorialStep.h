@@ -1,9 +1,11 @@
 #pragma once
 // One step of the guided first start, as data: for a state that has work, what the shop floor
-// shows and does (in this order), and what moves the state on afterwards. The shop floor's
-// table of steps (Game::tutorialSteps) is run by Game::tutorial: the step of the current state
-// once, then +1; the states between the steps wait for something else to add 1.
+// shows and does (in this order), and what moves the state on afterwards. The table of steps
+// (tutorial_steps::table) is run by Game::tutorial: the step of the current state once, then +1;
+// the states between the steps wait for something else to add 1. The rest of the game asks the
+// table what a state means (waitsFor, hasEnded) instead of knowing its number.
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -87,12 +89,35 @@ enum class Wait {
 };
 
 struct Step {
+    // The number is what the tutorial state holds in the save: never renumber a step.
     int state;
+    const char* name;
     std::vector<Action> work;
     Wait then;
     // A coin checkpoint: the step waits until more than this has been collected since the
     // baseline.
     std::optional<int> collectedAbove = std::nullopt;
 };
+
+// The steps in order of their states (GameTutorialSteps.cpp).
+const std::vector<Step>& table();
+// The step of a state; null for a state that waits.
+const Step* stepAt(int state);
+// The step of that name; null when none has it.
+const Step* named(std::string_view name);
+// The state the last step's +1 reaches: from there on the tutorial has ended.
+int endState();
+bool hasEnded(int state);
+// The state a save's number stands for. Saves are written once the tutorial has ended, at 48 or
+// more (its first end): such a save stays ended when steps are added at the end of the table.
+int stateFromSave(int saved);
+// The first state: the one a start before the end begins at.
+int startState();
+// The state in which the tutorial waits for `w` (for OkThenDishMade: for the dish, after the
+// OK); -1 when no step waits for it.
+int waitingState(Wait w);
+bool waitsFor(int state, Wait w);
+// A coin checkpoint: the state's step runs only once enough has been collected.
+bool waitsForCoins(int state);
 
 }  // namespace tutorial_steps

@@ -8,6 +8,7 @@
 #include "Modal.h"
 #include "Setting.h"
 #include "Texts.h"
+#include "TutorialStep.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -198,7 +199,7 @@ void UI::addDishButton(CurrentScene scene) {
 void UI::onWash() {
     auto* data = DataManager::getInstance();
     if (data->getDishWashingPer() > 96) {
-        if (data->getTutorialState() == 28) data->incTutorialState();
+        if (tutorial_steps::waitsFor(data->getTutorialState(), tutorial_steps::Wait::DishesWashed)) data->incTutorialState();
         data->setWashSpawnFlg(true);
     }
     data->addDishWashingNum();

@@ -25,15 +25,15 @@ TEST_F(HostCalls, ReachTheHostActivityWithTheirArguments) {
 }
 
 // The bridge is the one the host installed, not whichever happens to be attached; with none
-// installed the desktop stand-in answers.
+// installed the calls go nowhere and no app is installed.
 TEST_F(HostCalls, GoToTheInstalledBridgeOnly) {
     HostBridge::install(nullptr);
+    javavm::callVoid(kHostStandIn, "install", "jp.example.present");
     NativeCodeLauncher::sendView("Girl");
     Kivmanager::getInstance()->KivManagerCallJni("start");
+    EXPECT_FALSE(NativeCodeLauncher::isInstalled("jp.example.present"));
     EXPECT_EQ(takeHostCalls(), "") << "attached, but not installed";
     EXPECT_EQ(takeRelayCommands(), "");
-    EXPECT_TRUE(logged("analytics: view Girl"));
-    EXPECT_TRUE(logged("relay: start"));
 
     HostBridge::install(JniHost::getInstance());
     NativeCodeLauncher::sendView("Girl");

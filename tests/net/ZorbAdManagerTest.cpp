@@ -10,6 +10,7 @@
 #include "GameSingletons.h"
 #include "NetFixture.h"
 #include "PictureBytes.h"
+#include "TutorialStep.h"
 #include "ZorbAdManager.h"
 #include "engine/HttpClient.h"
 #include "engine/Plist.h"
@@ -61,7 +62,7 @@ protected:
     // A save whose tutorial is over (so save() writes), with the two house-ad versions.
     void startWithSave(int reviewVersion, int popupVersion) {
         engine::ValueMap save;
-        save["_tutorialState"] = DataManager::kTutorialEnd;
+        save["_tutorialState"] = tutorial_steps::endState();
         save["_coinNum"] = std::string("100");
         save["_reviewVersion"] = reviewVersion;
         save["_popupVersion"] = popupVersion;
@@ -133,7 +134,7 @@ TEST_F(ZorbAdTest, InstalledAppIsDroppedAndPicturesAreFetchedOnceAcrossRuns) {
     run(*second);
     EXPECT_EQ(server.requestCount("/img/new1.png"), 1);
     EXPECT_EQ(server.requestCount("/img/new2.png"), 1);
-    EXPECT_TRUE(logged("fileあり"));
+    EXPECT_EQ(readFile(ad.cachedPictures.front()), png) << "the kept picture is still there";
     EXPECT_TRUE(second->checkZorbAd());
 }
 
@@ -190,7 +191,6 @@ TEST_F(ZorbAdTest, PictureThatDidNotArriveLeavesTheAdNotReady) {
     EXPECT_FALSE(fs::exists(pictures() + "gone.png"));
     EXPECT_FALSE(fs::exists(pictures() + "page.png"));
     EXPECT_FALSE(manager->checkZorbAd());
-    EXPECT_TRUE(logged("fileなし!!!!!!!!!!!!!!!!!!"));
     // Only the files the game keeps and the one real picture: no temporaries left behind.
     EXPECT_EQ(engine::FileUtils::listFiles(dataDir), (std::vector<std::string>{"data.plist"}));
     EXPECT_EQ(engine::FileUtils::listFiles(pictures()), (std::vector<std::string>{"ok.png"}));
@@ -265,7 +265,6 @@ TEST_F(ZorbAdTest, FeedWithoutPopupLeavesItAsItWas) {
     run(*manager);
     serveFeed(R"({"popup": ["not", "an", "object"]})");
     run(*manager);
-    EXPECT_TRUE(logged("false!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"));
     EXPECT_EQ(manager->getZorbPopup().text, "hello");
     EXPECT_TRUE(manager->checkZorbPopup());
 }
@@ -273,18 +272,17 @@ TEST_F(ZorbAdTest, FeedWithoutPopupLeavesItAsItWas) {
 struct BrokenFeed {
     const char* name;
     Reply reply;
-    const char* logLine;  // empty: any line
 };
 
 TEST_F(ZorbAdTest, UnusableAnswersChangeNothing) {
     const BrokenFeed cases[] = {
-        {"server error", Reply{500, R"({"review_version": 9})", {}, true, {}, false}, "http false=============="},
-        {"not JSON", Reply{200, "<html>maintenance</html>", {}, true, {}, false}, ""},
-        {"cut short", Reply{200, R"({"review_version": 9, "zorbad": [)", {}, true, {}, false}, ""},
-        {"array root", Reply{200, R"([{"review_version": 9}])", {}, true, {}, false}, ""},
-        {"string root", Reply{200, R"("review_version")", {}, true, {}, false}, ""},
-        {"number too large", Reply{200, R"({"review_version": 1e999})", {}, true, {}, false}, ""},
-        {"empty body", Reply{200, "", {}, true, {}, false}, ""},
+        {"server error", Reply{500, R"({"review_version": 9})", {}, true, {}, false}},
+        {"not JSON", Reply{200, "<html>maintenance</html>", {}, true, {}, false}},
+        {"cut short", Reply{200, R"({"review_version": 9, "zorbad": [)", {}, true, {}, false}},
+        {"array root", Reply{200, R"([{"review_version": 9}])", {}, true, {}, false}},
+        {"string root", Reply{200, R"("review_version")", {}, true, {}, false}},
+        {"number too large", Reply{200, R"({"review_version": 1e999})", {}, true, {}, false}},
+        {"empty body", Reply{200, "", {}, true, {}, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,8 +294,7 @@ TEST_F(ZorbAdTest, UnusableAnswersChangeNothing) {
         EXPECT_TRUE(manager->getZorbAds().empty());
         EXPECT_FALSE(manager->getZorbPopup().valid);
         EXPECT_EQ(DataManager::getInstance()->getReviewVersion(), 1);
-        if (*c.logLine) EXPECT_TRUE(logged(c.logLine));
-        else EXPECT_FALSE(logs.empty());
+        EXPECT_FALSE(logs.empty()) << "the failure is told in the log";
     }
 }
 

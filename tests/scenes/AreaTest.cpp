@@ -228,15 +228,16 @@ TEST_F(AreaSceneTest, ARowUnderTheFooterDoesNotReact) {
     ASSERT_NE(button, nullptr);
     const engine::Vec2 low = button->convertToWorldSpace({0, 0});
     ASSERT_LT(low.y, 163 - 30);
+    const int clicks = effectCount("bgm_se/btn.mp3");
     tapRowButton(button);
     host->frames(2);
     EXPECT_EQ(dishWindow(), nullptr);
-    EXPECT_TRUE(logged("false !!!!!!!!!!"));
+    EXPECT_EQ(effectCount("bgm_se/btn.mp3"), clicks) << "a refused tap makes no sound";
 
     tapRowButton(shutterButton(1));
     host->frames(2);
     EXPECT_NE(dishWindow(), nullptr) << "the row above the footer opens its window";
-    EXPECT_TRUE(logged("true!!!!!!!!!!!!"));
+    EXPECT_EQ(effectCount("bgm_se/btn.mp3"), clicks + 1);
 }
 
 TEST_F(AreaSceneTest, TheToggleSlidesTheDrawerAndClosingAClosedDrawerChangesNothing) {

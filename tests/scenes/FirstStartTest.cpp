@@ -1,5 +1,6 @@
 // The very first start, end to end: no save, splash, loading, opening, and the whole tutorial
 // played only by tapping where its pointers and windows show and swiping over customers.
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,13 +11,18 @@
 #include "GameApplication.h"
 #include "Loading.h"
 #include "Opening.h"
+#include "SaveFields.h"
 #include "Splash.h"
+#include "TutorialPlayer.h"
+#include "TutorialStep.h"
 #include "engine/FileUtils.h"
 #include "engine/Plist.h"
 
 namespace {
 
 constexpr const char* kPointerPicture = "tutorial/tutorial_y_00.png";
+// The closing window's gift of 50000 is not money collected.
+int giftState() { return tutorial_steps::named("closing gift")->state; }
 
 int countPictures(const engine::Node* node, const std::string& picture) {
     int n = node->getPictureName() == picture ? 1 : 0;
@@ -112,67 +118,45 @@ protected:
         std::vector<std::string> faults;
     };
 
-    // Plays until the tutorial has ended (or stops at `stopAt`), as a player would.
-    Run playTutorial(int stopAt = 48) {
+    // Plays until the tutorial has ended (or stops at `stopAt`), as a player would, and watches
+    // every move.
+    Run playTutorial(int stopAt = INT_MAX) {
         Run run;
         Money lastMoney = data()->getCoinNum();
         int lastState = data()->getTutorialState();
-        for (int step = 0; step < 20000 && data()->getTutorialState() < stopAt; ++step) {
-            const int state = data()->getTutorialState();
-            engine::Node* open = find({Game::kTagWindow});
-            if (auto* player = dynamic_cast<Claim*>(open)) {
-                if (!player->hasEnded()) host->tap({kCx, kCy});
-                host->wait(0.3);
-            } else if (open && state == 9) {
-                run.spent += data()->getAddAreaCoinNum(0);
-                tapOpen();
-                host->wait(0.3);
-            } else if (open && state == 33) {
-                run.spent += data()->getAddAreaCoinNum(0);
-                tapMake();
-                host->frames(2);
-            } else if (open) {
-                if (auto* button = windowButton()) host->tap(centreOf(button));
-                host->wait(0.3);
-            } else if (find({Game::kTagPointer}) && !panel()->isOpen()) {
-                expectPointsAt(find({Game::kTagPointer}), panel()->getChildByTag(Area::kTagToggleMenu)->getChildren().front().get(),
-                               "pointer 85");
-                tapToggle();
-                host->wait(0.4);
-            } else if (auto* pointer = panel()->getScrollView()->getChildByTag(Area::kTagTutorialPointer)) {
-                engine::Node* target = state == 9 ? shutterButton(0) : plusButton(0);
-                expectPointsAt(pointer, target, "pointer 251");
-                tapRowButton(target);
-                host->frames(2);
-            } else if (state == 28) {
-                auto* dish = find({Game::kTagFooter, UI::kTagDish});
-                expectPointsAt(find({Game::kTagPointerTop}), find({Game::kTagFooter, UI::kTagGaugeFrame}),
-                               "pointer 255 on the washing gauge");
-                host->tap(centreOf(dish->getChildren().front().get()));
-                host->frames(1);
-            } else if (state == 19 || state == 39) {
-                swipeOverCustomers();
-                host->wait(0.5);
-            } else {
-                host->frames(1);
+        support::TutorialPlayer player({[this](engine::Vec2 p) { host->tap(p); }, [this](double s) { host->wait(s); },
+                                        [this](int n) { host->frames(n); }, [this] { swipeOverCustomers(); },
+                                        [this] { return game(); }});
+        player.beforeMove = [&](support::Move move, const engine::Node* pointer, const engine::Node* target) {
+            switch (move) {
+            case support::Move::OpenFirstDish:
+            case support::Move::MakeDish: run.spent += data()->getAddAreaCoinNum(0); break;
+            case support::Move::OpenDrawer: expectPointsAt(pointer, target, "pointer 85"); break;
+            case support::Move::TapRowButton: expectPointsAt(pointer, target, "pointer 251"); break;
+            case support::Move::WashDishes:
+                expectPointsAt(pointer, find({Game::kTagFooter, UI::kTagGaugeFrame}), "pointer 255 on the washing gauge");
+                break;
+            default: break;
             }
-
-            // Watch every step the player made.
-            const int now = data()->getTutorialState();
-            if (saveExists() && now < 48) run.faults.push_back("data.plist written in state " + std::to_string(now));
+        };
+        player.afterMove = [&](int now) {
+            if (saveExists() && !tutorial_steps::hasEnded(now))
+                run.faults.push_back("data.plist written in state " + std::to_string(now));
             Money money = data()->getCoinNum();
             Money delta = money - lastMoney;
-            if (lastState <= 45 && now > 45) delta -= 50000;
+            if (lastState <= giftState() && now > giftState()) delta -= 50000;
             if (delta > 0) run.collected += delta;
             lastMoney = money;
             lastState = now;
-            if (now >= 1 && now < 48) checkFooter(now, run);
-        }
+            if (now > tutorial_steps::startState() && !tutorial_steps::hasEnded(now)) checkFooter(now, run);
+        };
+        player.play(stopAt);
         return run;
     }
 
     void checkFooter(int state, Run& run) {
-        const bool dishWorks = state >= 28 && state <= 31;
+        const bool dishWorks = state >= tutorial_steps::waitingState(tutorial_steps::Wait::DishesWashed) &&
+                               state <= tutorial_steps::named("make-a-dish pointers")->state;
         for (int tag : {UI::kTagDish, UI::kTagHistory, UI::kTagDetail, UI::kTagSetting, UI::kTagItem}) {
             auto* menu = dynamic_cast<engine::Menu*>(find({Game::kTagFooter, tag}));
             if (!menu) {
@@ -191,22 +175,22 @@ TEST_F(FirstStartTest, TheWholeFirstStartEndsWithTheFirstSave) {
     startGame();
     ASSERT_FALSE(saveExists());
     passIntroduction();
-    EXPECT_EQ(data()->getTutorialState(), 0);
+    EXPECT_EQ(data()->getTutorialState(), tutorial_steps::startState());
     EXPECT_NE(find({Game::kTagShutter}), nullptr);
     EXPECT_NE(find({Game::kTagVeil}), nullptr);
     host->frames(1);
     ensurePanel();
 
     Run run = playTutorial();
-    ASSERT_EQ(data()->getTutorialState(), 48) << "the tutorial did not end";
+    ASSERT_EQ(data()->getTutorialState(), tutorial_steps::endState()) << "the tutorial did not end";
     host->frames(2);
-    // Footer checks stop at 48; no fault may be repeated on more than the frames it lasted.
+    // Footer checks stop at the end; no fault may be repeated on more than the frames it lasted.
     EXPECT_EQ(run.faults, std::vector<std::string>{});
 
     ASSERT_TRUE(saveExists());
     const engine::ValueMap saved = savedFile();
-    EXPECT_EQ(saved.size(), 30u);
-    EXPECT_EQ(saved.at("_tutorialState").asInt(), 48);
+    EXPECT_EQ(saved.size(), DataManager::saveFields().size());
+    EXPECT_EQ(saved.at("_tutorialState").asInt(), tutorial_steps::endState());
     EXPECT_EQ(saved.at("_coinNum").asString(), money::toText(data()->getCoinNum()));
 
     const Money start = 50000;
@@ -241,15 +225,17 @@ TEST_F(FirstStartTest, QuittingDuringTheTutorialStartsItAgainFromTheBeginning) {
     passIntroduction();
     host->frames(1);
     ensurePanel();
-    playTutorial(20);
-    ASSERT_EQ(data()->getTutorialState(), 20);
+    // Halfway, in the middle of the header's windows.
+    const int halfway = tutorial_steps::named("money on hand")->state + 1;
+    playTutorial(halfway);
+    ASSERT_EQ(data()->getTutorialState(), halfway);
     host->background();
     host->wait(1);
     EXPECT_FALSE(saveExists()) << "nothing is saved while the tutorial runs";
 
     quitAndStartAgain();
     passIntroduction();
-    EXPECT_EQ(data()->getTutorialState(), 0);
+    EXPECT_EQ(data()->getTutorialState(), tutorial_steps::startState());
     EXPECT_EQ(data()->getAreaNum(0), 0);
     EXPECT_EQ(data()->getCoinNum(), Money(50000));
     EXPECT_NE(find({Game::kTagShutter}), nullptr);

@@ -43,6 +43,8 @@ TEST_F(LaunchTest, LaunchSetsUpDisplaySheetAndSoundThenShowsTheSplash) {
     auto* view = director()->getDisplayView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getDesignResolutionSize(), engine::Size(640, 1136));
+    // Asked before the launch: 8 bits a colour, 24 depth bits, 8 stencil bits.
+    EXPECT_EQ(director()->getContextAttributes(), (engine::ContextAttributes{8, 8, 8, 8, 24, 8}));
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
     EXPECT_NE(director()->getSpriteFrameCache().getSpriteFrameByName("main_loading_txt_0.png"), nullptr);
     EXPECT_NE(director()->getSpriteFrameCache().getSpriteFrameByName("coin_0.png"), nullptr);

@@ -240,3 +240,68 @@ TEST_F(MobTest, DuringAFeverCustomersRushInWithoutMovingTheDoorsOrSaving) {
     for (int seat : occupiedSeats()) EXPECT_TRUE(mobOnSeat(seat)->isPickable()) << "a quick walk, seat " << seat;
     EXPECT_EQ(savedFile()["_lastSpawnTime"].asInt64(), kMorning) << "fever arrivals are not saved one by one";
 }
+
+// The walk takes its fixed time, neither less nor more: half of it behind the doors, then the
+// whole of it to the seat, then up to 0.9 s before the customer can be served. Counted in
+// frames of 1/60 s from the frame the customer appears.
+TEST_F(MobTest, TheWalkTakesItsTimeInAndOutOfAFever) {
+    struct Case {
+        bool fever;
+        int walkFrames;  // d at 60 frames a second
+    };
+    for (const Case c : {Case{false, 60}, Case{true, 6}}) {
+        SCOPED_TRACE(c.fever ? "fever" : "no fever");
+        TearDown();
+        SetUp();
+        launchShop(shopSave());
+        if (c.fever) {
+            host->wait(5);
+            data()->startFeverTime(nullptr);
+        }
+        for (int f = 0; f < 60 * 12 && !mobOnSeat(17); ++f) host->frames(1);
+        Mob* mob = mobOnSeat(17);
+        ASSERT_NE(mob, nullptr);
+        int behindDoors = -1, atSeat = -1, servable = -1;
+        engine::Vec2 last = mob->getPosition();
+        for (int f = 1; f <= 4 * 60 && servable < 0; ++f) {
+            host->frames(1);
+            if (behindDoors < 0 && mob->getLocalZOrder() != Game::kTagWalkingZ) behindDoors = f;
+            const engine::Vec2 now = mob->getPosition();
+            if (atSeat < 0 && behindDoors >= 0 && now == last) atSeat = f;
+            if (!(now == last)) atSeat = -1;
+            last = now;
+            if (mob->isPickable()) servable = f;
+        }
+        const int half = c.walkFrames / 2;
+        EXPECT_NEAR(behindDoors, half, 1) << "behind the doors for half the walk";
+        EXPECT_NEAR(atSeat, half + c.walkFrames + 1, 2) << "then the walk to the seat";
+        EXPECT_GE(servable, half + c.walkFrames);
+        EXPECT_LE(servable, half + c.walkFrames + 54 + 1) << "at most 0.9 s seated before it can be served";
+    }
+}
+
+// The doors slide open in 0.2 s: half way after 0.1 s.
+TEST_F(MobTest, TheDoorsTakeTheirTimeToOpen) {
+    launchShop(shopSave());
+    auto* leftDoor = find({Game::kTagDoorLeft});
+    for (int f = 0; f < 60 * 12 && leftDoor->getPositionX() == 0; ++f) host->frames(1);
+    ASSERT_LT(leftDoor->getPositionX(), 0) << "a customer came and the doors began to open";
+    host->frames(5);
+    EXPECT_NEAR(leftDoor->getPositionX(), -110 * 6 / 12.0, 12);
+    host->frames(6);
+    EXPECT_FLOAT_EQ(leftDoor->getPositionX(), -110);
+}
+
+TEST_F(MobTest, DoorsOpenedForGoodStayOpenAndAnArrivalsCloseAgain) {
+    for (const bool stayOpen : {true, false}) {
+        SCOPED_TRACE(stayOpen ? "for good" : "one arrival's");
+        TearDown();
+        SetUp();
+        launchShop(shopSave());
+        game()->openDoor(stayOpen);
+        host->wait(0.3);
+        EXPECT_FLOAT_EQ(find({Game::kTagDoorLeft})->getPositionX(), -110);
+        host->wait(1);
+        EXPECT_FLOAT_EQ(find({Game::kTagDoorLeft})->getPositionX(), stayOpen ? -110 : 0);
+    }
+}

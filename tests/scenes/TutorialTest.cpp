@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AreaTestFixture.h"
+#include "TutorialStep.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ protected:
 };
 
 TEST_F(TutorialTest, ACoinCheckpointPassesOnTheFirstFrameWithMoreThanItsThreshold) {
-    for (const Checkpoint c : {Checkpoint{17, 500, Game::kTagMoney}, Checkpoint{37, 100, Game::kTagUnitPrice}}) {
+    const int fullShop = tutorial_steps::named("full shop")->state;
+    const int oneMore = tutorial_steps::named("one more customer")->state;
+    for (const Checkpoint c : {Checkpoint{fullShop, 500, Game::kTagMoney}, Checkpoint{oneMore, 100, Game::kTagUnitPrice}}) {
         SCOPED_TRACE("from state " + std::to_string(c.start));
         TearDown();
         SetUp();
@@ -57,16 +60,16 @@ TEST_F(TutorialTest, ACoinCheckpointPassesOnTheFirstFrameWithMoreThanItsThreshol
         ASSERT_NE(find({Game::kTagPointerTop}), nullptr);
         EXPECT_EQ(find({Game::kTagPointerTop})->getLocalZOrder(), 255);
         EXPECT_EQ(find({c.liftedLabel})->getLocalZOrder(), 254);
-        EXPECT_EQ(find({Game::kTagPointerTop})->getRotation(), c.start == 17 ? 180.0f : -90.0f);
+        EXPECT_EQ(find({Game::kTagPointerTop})->getRotation(), c.start == fullShop ? 180.0f : -90.0f);
     }
 }
 
 TEST_F(TutorialTest, TheFirstStepGreysTheFooterAndPlaysTheIntroduction) {
-    launchShopWithPanel(midTutorial(0));
+    launchShopWithPanel(midTutorial(tutorial_steps::startState()));
     EXPECT_NE(find({Game::kTagShutter}), nullptr);
     EXPECT_NE(find({Game::kTagVeil}), nullptr);
     host->frames(1);
-    EXPECT_EQ(data()->getTutorialState(), 1);
+    EXPECT_EQ(data()->getTutorialState(), tutorial_steps::startState() + 1);
     EXPECT_NE(scenario(), nullptr);
     for (int tag : {UI::kTagDish, UI::kTagHistory, UI::kTagDetail, UI::kTagSetting, UI::kTagItem}) {
         auto* menu = dynamic_cast<engine::Menu*>(find({Game::kTagFooter, tag}));
@@ -83,7 +86,11 @@ TEST_F(TutorialTest, TheDrawerReactsOnlyInItsTwoStates) {
         bool shutterOpens;
         bool plusOpens;
     };
-    for (const Case c : {Case{9, true, false}, Case{33, false, true}, Case{20, false, false}, Case{48, true, true}}) {
+    using tutorial_steps::Wait;
+    for (const Case c : {Case{tutorial_steps::waitingState(Wait::FirstDishOpened), true, false},
+                         Case{tutorial_steps::waitingState(Wait::OkThenDishMade), false, true},
+                         Case{tutorial_steps::named("money on hand")->state + 1, false, false},
+                         Case{tutorial_steps::endState(), true, true}}) {
         SCOPED_TRACE("state " + std::to_string(c.state));
         TearDown();
         SetUp();
@@ -100,5 +107,50 @@ TEST_F(TutorialTest, TheDrawerReactsOnlyInItsTwoStates) {
         tapRowButton(plusButton(0));
         host->frames(2);
         EXPECT_EQ(dishWindow() != nullptr, c.plusOpens) << "plus";
+    }
+}
+
+// A save holding any stage's number starts the shop floor at that stage: its step runs on the
+// first frame (a coin checkpoint too: its baseline is 0 on a new shop floor), and a finished
+// tutorial runs none.
+TEST_F(TutorialTest, ASaveAtEveryStageResumesThere) {
+    for (const auto& step : tutorial_steps::table()) {
+        SCOPED_TRACE(std::string("stage ") + step.name);
+        TearDown();
+        SetUp();
+        launchShopWithPanel(midTutorial(step.state));
+        // A stage the first end of the tutorial (48) has since become is not resumed: that save
+        // was written once the tutorial had ended.
+        const int resumed = tutorial_steps::stateFromSave(step.state);
+        ASSERT_EQ(data()->getTutorialState(), resumed);
+        if (resumed != step.state) continue;
+        host->frames(1);
+        EXPECT_EQ(data()->getTutorialState(), step.state + 1);
+    }
+    TearDown();
+    SetUp();
+    launchShopWithPanel(midTutorial(tutorial_steps::endState()));
+    host->frames(2);
+    EXPECT_EQ(data()->getTutorialState(), tutorial_steps::endState());
+    EXPECT_NE(find({Game::kTagGirlIcon}), nullptr);
+}
+
+// Each pause of the tutorial lasts its time, neither less nor more.
+TEST_F(TutorialTest, ThePausesLastTheirTime) {
+    struct Pause {
+        int state;
+        double seconds;
+    };
+    for (const Pause p : {Pause{4, 0.5}, Pause{11, 2}, Pause{23, 0.5}, Pause{29, 1}, Pause{35, 1}}) {
+        SCOPED_TRACE("state " + std::to_string(p.state));
+        TearDown();
+        SetUp();
+        launchShopWithPanel(midTutorial(p.state));
+        host->frames(1);
+        ASSERT_EQ(data()->getTutorialState(), p.state + 1);
+        host->wait(p.seconds - 0.05);
+        EXPECT_EQ(data()->getTutorialState(), p.state + 1) << "too short";
+        host->wait(0.1);
+        EXPECT_GE(data()->getTutorialState(), p.state + 2) << "too long";
     }
 }

@@ -7,8 +7,8 @@
 // DataManager, AudioManager and ZorbAdManager (house ads) are dropped and built afresh on
 // next use; Kivmanager (the relay) goes back to its defaults and leaves the glue; JniHost
 // (where linked) detaches from any JavaVM and forgets its ad modules; no bridge stays
-// installed (HostBridge::current() is the desktop stand-in until a test or host installs
-// one). DesktopHost keeps no state of its own (its stand-in video lives in the running scene).
+// installed (HostBridge::current() does nothing until a test or host installs one).
+// DesktopHost keeps no state of its own (its stand-in video lives in the running scene).
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "HostBridge.h"

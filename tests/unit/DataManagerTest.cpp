@@ -38,9 +38,11 @@ TEST_F(DataManagerTest, FirstStartDefaults) {
     EXPECT_FALSE(dm->getTutorialEndFlg());
     EXPECT_EQ(dm->getOpenCustomerNum(), 0);
     EXPECT_EQ(dm->getFormatCoinNum(), "50,000");
-    EXPECT_TRUE(logged("DataManager constractor"));
-    EXPECT_TRUE(logged("customer size 30"));
-    EXPECT_TRUE(logged("datamanager load"));
+    // The master data was read by the constructor, and the load rebuilt the lists from it.
+    EXPECT_EQ(dm->getCustomerNum(), 30);
+    EXPECT_EQ(dm->getAreaName(9).empty(), false);
+    EXPECT_EQ(dm->getTotalCustomerNum(), 0);
+    EXPECT_EQ(dm->getShowStoryDate(24), 0);
 }
 
 TEST_F(DataManagerTest, TodayAndHourAreLocal) {
@@ -65,14 +67,13 @@ TEST_F(DataManagerTest, StoryTable) {
         {"claimplist/_unknown.plist", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(dm->getStoryKey(c.path), c.key) << c.path;
-    EXPECT_TRUE(logged("story diff _menu_tutorial00.plist claimplist/_robber.plist"));
     EXPECT_EQ(dm->getStoryFileName(2), "claimplist/_menu_00.plist");
     EXPECT_EQ(dm->getStoryName(24), "罢工");
 }
 
 TEST_F(DataManagerTest, StoryDateKeepsTheFirstSighting) {
     dm->setShowStoryDate(0);
-    EXPECT_TRUE(logged("setshowstorydate 20260101"));
+    EXPECT_EQ(dm->getShowStoryDate(0), kStart);
     clock->advance(86400 * 3);
     dm->setShowStoryDate(0);
     EXPECT_EQ(dm->getShowStoryDate(0), kStart);
@@ -102,7 +103,7 @@ TEST_F(DataManagerTest, CustomerAccessors) {
 
 TEST_F(DataManagerTest, FirstTalkWithAGirlIsAFirstMeetingLine) {
     dm->loadGirlConfig();
-    EXPECT_TRUE(logged("path girlplist/_girl00.plist"));
+    EXPECT_EQ(dm->getGirlName(), dm->getGirlName(0)) << "the current girl's table is girl 0's";
     auto girl = files().getValueMapFromFile("girlplist/_girl00.plist");
     auto textsOf = [&](const char* kind) {
         std::set<std::string> texts;

@@ -313,20 +313,29 @@ TEST_F(SaveFaultTest, StoredTimesLaterThanNowCountAsNow) {
 
 TEST(SaveFieldsTable, DescribesEveryKeyTheSaveWritesOnce) {
     std::set<std::string_view> keys;
-    for (const auto& f : SaveFields::table()) EXPECT_TRUE(keys.insert(f.key).second) << f.key;
-    EXPECT_EQ(keys.size(), 30u);
+    for (const auto& f : DataManager::saveFields()) EXPECT_TRUE(keys.insert(f.key).second) << f.key;
 }
+
+// A field must say what its kind needs: a number its range and what out of range does, a
+// money list its most entries. Leaving it out does not compile.
+static_assert(!std::is_constructible_v<SaveField, std::string_view, int DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, std::vector<int64_t> DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, std::vector<Money> DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, int DataManager::*, bool, int64_t, int64_t>);
+static_assert(std::is_constructible_v<SaveField, std::string_view, int DataManager::*, bool, SaveField::Range>);
+static_assert(std::is_constructible_v<SaveField, std::string_view, Money DataManager::*, bool>);
+static_assert(!std::is_constructible_v<SaveField, std::string_view, Money DataManager::*, bool, SaveField::Range>);
 
 TEST(SaveFieldsTable, NullWhereANumberWasIsABadField) {
     // What the property-list layer gives for an integer beyond 64 bits.
     const ValueMap save = {{"_startNum", Value()}, {"_goalNum", Value(4)}, {"_areaNums", Value(ValueVector{Value(2)})}};
-    EXPECT_TRUE(SaveFields::readsCleanly(save)) << "an optional field only";
-    SaveFields in(save, 30);
+    EXPECT_TRUE(SaveFields::readsCleanly(DataManager::saveFields(), save)) << "an optional field only";
+    SaveFields in(DataManager::saveFields(), save, 30);
     int startNum = 6, goalNum = 0;
     in.read("_startNum", startNum);
     in.read("_goalNum", goalNum);
     EXPECT_EQ(startNum, 6);
     EXPECT_EQ(goalNum, 4);
-    EXPECT_FALSE(SaveFields::readsCleanly({{"_coinNum", Value()}}));
-    EXPECT_FALSE(SaveFields::readsCleanly({{"_areaNums", Value(ValueVector{Value(1), Value()})}}));
+    EXPECT_FALSE(SaveFields::readsCleanly(DataManager::saveFields(), {{"_coinNum", Value()}}));
+    EXPECT_FALSE(SaveFields::readsCleanly(DataManager::saveFields(), {{"_areaNums", Value(ValueVector{Value(1), Value()})}}));
 }

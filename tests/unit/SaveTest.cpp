@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "DataManagerFixture.h"
+#include "SaveFields.h"
+#include "TutorialStep.h"
 #include "Utils.h"
 
 namespace fs = std::filesystem;
@@ -53,23 +55,23 @@ protected:
 };
 
 TEST_F(SaveTest, NothingIsWrittenDuringTheTutorial) {
-    for (int state = 0; state < 48; ++state) {
+    for (int state = 0; state < tutorial_steps::endState(); ++state) {
         dm->save();
         dm->incTutorialState();
     }
     EXPECT_FALSE(fs::exists(savePath()));
-    EXPECT_FALSE(logged("datamanager save"));
+    EXPECT_EQ(writableFiles(), std::vector<std::string>{}) << "not even a temporary file";
     dm->save();
     ASSERT_TRUE(fs::exists(savePath()));
-    EXPECT_TRUE(logged("datamanager save!!!!!!!!!!!!!!!!!!"));
-    EXPECT_TRUE(logged("see the plist file at " + savePath()));
+    EXPECT_EQ(readSave().at("_tutorialState").asInt(), tutorial_steps::endState());
 }
 
 TEST_F(SaveTest, AllThirtyKeysWithTheirTypes) {
     finishTutorial();
     dm->save();
     ValueMap saved = readSave();
-    EXPECT_EQ(saved.size(), 30u);
+    EXPECT_EQ(saved.size(), DataManager::saveFields().size());
+    EXPECT_EQ(std::size(kSaveKeys), DataManager::saveFields().size());
     for (const char* key : kSaveKeys) EXPECT_TRUE(saved.count(key)) << key;
     struct Case {
         const char* key;
@@ -101,7 +103,9 @@ TEST_F(SaveTest, ASaveReadAndWrittenAgainIsTheSameFile) {
     const std::string original = slurp(fixture("every_key.plist"));
     ASSERT_FALSE(original.empty());
     loadFixture("every_key.plist");
-    EXPECT_FALSE(logged("save key")) << "every value of the fixture is in range";
+    // Every value of the fixture is in range: none is clamped on the way in.
+    EXPECT_EQ(dm->getPopupVersion(), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(dm->getReviewVersion(), std::numeric_limits<int32_t>::max());
     dm->save();
     EXPECT_EQ(slurp(savePath()), original);
 }
@@ -138,10 +142,9 @@ TEST_F(SaveTest, ListsKeepTheTableLengths) {
     EXPECT_EQ(dm->getOpenCustomerNum(), 30);
     EXPECT_EQ(dm->getOpenedGirlNum(), 15);
     EXPECT_EQ(dm->getShowStoryDate(24), 1767225600 + 24);
-    EXPECT_TRUE(logged("story:w 24"));
-    EXPECT_FALSE(logged("story:w 25"));
     dm->save();
     ValueMap saved = readSave();
+    EXPECT_EQ(saved.at("_showStoryDate").asValueVector().size(), 25u) << "the file's 26th date is not taken";
     EXPECT_EQ(saved.at("_charaNums").asValueVector().size(), 20u);
     EXPECT_EQ(saved.at("_areaNums").asValueVector().size(), 10u);
 
@@ -205,8 +208,6 @@ TEST_F(SaveTest, BadMoneyTextLeavesTheFieldUnchanged) {
     EXPECT_EQ(dm->getFormatTotalSalary(), "-25");
     EXPECT_EQ(dm->getSalarySize(), 2) << "the unreadable entry is dropped";
     EXPECT_EQ(dm->getTotalSalary(), 15);
-    EXPECT_TRUE(logged("save key _coinNum does not read"));
-    EXPECT_TRUE(logged("save key _salary[1] does not read"));
     EXPECT_EQ(writableFiles().size(), 1u) << "coins are required: the damaged file is kept aside";
 }
 
@@ -226,7 +227,6 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_TRUE(logged("write plist file failed"));
     EXPECT_EQ(slurp(savePath()), before);
     EXPECT_EQ(writableFiles(), std::vector<std::string>{"data.plist"}) << "no temporary file left";
     dm->save();
@@ -239,7 +239,6 @@ TEST_F(SaveTest, CorruptFileIsMovedAside) {
         const std::string aside = "data.plist.corrupt-" + std::to_string(clock->now());
         EXPECT_EQ(writableFiles(), std::vector<std::string>{aside}) << name;
         EXPECT_EQ(slurp(files().getWritablePath() + aside), slurp(fixture(name)));
-        EXPECT_TRUE(logged("moved to " + files().getWritablePath() + aside));
         EXPECT_EQ(dm->getCoinNum(), 50000) << "defaults, as for a first start";
         EXPECT_EQ(dm->getCharaNums(), std::vector<int>(20, -1));
         fs::remove(files().getWritablePath() + aside);

@@ -14,7 +14,7 @@
 #include "GirlBook.h"
 #include "History.h"
 #include "SaveNotice.h"
-#include "SoakNodes.h"
+#include "Nodes.h"
 #include "Stage.h"
 #include "UI.h"
 #include "engine/ScrollView.h"
@@ -106,7 +106,7 @@ void lateMenu(Stage& s, const GalleryWalk::Snap& snap) {
     s.wait(1);
     auto* area = dynamic_cast<Area*>(s.find({Game::kTagAreaPanel}));
     if (!area) return;
-    s.tap(soak::menuItem(area, Area::kTagToggleMenu));
+    s.tap(support::menuItem(area, Area::kTagToggleMenu));
     s.wait(1);
     snap("menu-panel-late");
     if (auto* view = findType<engine::ScrollView>(area)) {
@@ -129,7 +129,7 @@ void lateStatistics(Stage& s, const GalleryWalk::Snap& snap) {
     s.launchScene(lateSave(), [] { return GameScreen::createScene<Detail>(); });
     s.wait(1);
     snap("late-statistics");
-    s.tap(soak::menuItem(s.find({Detail::kTagFooter}), UI::kTagSetting));
+    s.tap(support::menuItem(s.find({Detail::kTagFooter}), UI::kTagSetting));
     s.wait(0.5);
     snap("settings-over-statistics");
 }

@@ -1,6 +1,8 @@
 #include "GalleryStates.h"
 
 #include <filesystem>
+#include <string>
+#include <variant>
 
 #include "Area.h"
 #include "Claim.h"
@@ -15,9 +17,10 @@
 #include "GirlBook.h"
 #include "History.h"
 #include "Opening.h"
-#include "SoakNodes.h"
+#include "Nodes.h"
 #include "Stage.h"
 #include "Store.h"
+#include "TutorialStep.h"
 #include "UI.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -48,7 +51,7 @@ engine::ValueMap tutorialSave(int state) {
     return save;
 }
 
-engine::Node* footerItem(Stage& s, int tag) { return soak::menuItem(s.find({Game::kTagFooter}), tag); }
+engine::Node* footerItem(Stage& s, int tag) { return support::menuItem(s.find({Game::kTagFooter}), tag); }
 
 // Plays a scenario on the shop floor and stops at the first step whose balloons satisfy
 // `wanted` (upper and lower balloon pictures); false when the scenario ends first.
@@ -117,13 +120,17 @@ void opening(Stage& s, const GalleryWalk::Snap& snap) {
 }
 
 void tutorial(Stage& s, const GalleryWalk::Snap& snap) {
-    // The states that open a tutorial window (the one before each is where the game waits).
-    const std::vector<std::pair<int, const char*>> windows = {
-        {6, "00"}, {13, "01"}, {17, "02"}, {19, "03"}, {21, "04"}, {25, "05"}, {31, "06"}, {37, "07"}, {39, "08"}, {41, "09"}};
-    for (auto [state, number] : windows) {
-        s.launchScene(tutorialSave(state), [] { return GameScreen::createScene<Game>(); });
-        s.wait(1.5);
-        snap(std::string("tutorial-window") + number);
+    // Every step that opens a picture window, named after the picture ("tutorial_w_03.png").
+    for (const auto& step : tutorial_steps::table()) {
+        for (const auto& action : step.work) {
+            const auto* window = std::get_if<tutorial_steps::ShowWindow>(&action);
+            if (!window) continue;
+            const std::string image = window->image;
+            const size_t digits = image.rfind('_') + 1;
+            s.launchScene(tutorialSave(step.state), [] { return GameScreen::createScene<Game>(); });
+            s.wait(1.5);
+            snap("tutorial-window" + image.substr(digits, image.rfind('.') - digits));
+        }
     }
 }
 
@@ -156,7 +163,7 @@ void menuPanel(Stage& s, const GalleryWalk::Snap& snap) {
     s.wait(1);
     auto* area = dynamic_cast<Area*>(s.find({Game::kTagAreaPanel}));
     if (!area) return;
-    s.tap(soak::menuItem(area, Area::kTagToggleMenu));
+    s.tap(support::menuItem(area, Area::kTagToggleMenu));
     s.wait(1);
     snap("menu-panel");
     area->showAreaWindow(2);
@@ -239,7 +246,7 @@ void girl(Stage& s, const GalleryWalk::Snap& snap) {
     s.launchScene(save, [] { return GameScreen::createScene<Girl>(); });
     s.wait(1);
     snap("girl-help");
-    if (auto* help = soak::menuItem(s.layer(), Girl::kTagOverlay)) s.tap(help);
+    if (auto* help = support::menuItem(s.layer(), Girl::kTagOverlay)) s.tap(help);
     s.wait(0.5);
     auto* g = s.layerAs<Girl>();
     if (!g) return;

@@ -6,7 +6,9 @@
 #include "DataManager.h"
 #include "Game.h"
 #include "GameApplication.h"
-#include "SoakNodes.h"
+#include "Nodes.h"
+#include "DesktopHost.h"
+#include "HostBridge.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "sdl/OffscreenShot.h"
@@ -18,6 +20,8 @@ namespace {
 void resetSingletons() {
     engine::Director::resetInstance();
     engine::installSdlBackend(*engine::Director::getInstance());
+    // The desktop's stand-ins for the phone's activities, as the program itself installs them.
+    HostBridge::install(DesktopHost::getInstance());
     DataManager::destroyInstance();
     AudioManager::destroyInstance();
 }
@@ -104,7 +108,7 @@ bool Stage::launchScene(const engine::ValueMap& save, SceneFactory factory) {
 }
 
 void Stage::tap(const engine::Node* node) {
-    if (node) host_->tap(soak::centreOf(node));
+    if (node) host_->tap(support::centreOf(node));
 }
 
 engine::Node* Stage::layer() const {

@@ -6,7 +6,7 @@ Text sources, relative to the source root:
 - every property list and JSON file under Resources/ (master data, scenarios, girl talks, any
   later table): every string and every key;
 - the string and character literals of the C++ sources that make texts: the game (Classes/),
-  the engine, the hosts, the desktop program and the picture generator (whose drawn words are
+  the engine, the hosts, the beefbowl program and the picture generator (whose drawn words are
   in its pictures, and are kept in the font all the same, so that a label may repeat them);
 - the printable ASCII range whole: the digits, signs and letters the number and money
   formatting, the English words of the interface and any Latin text use.
@@ -17,7 +17,7 @@ import plistlib
 import re
 
 DATA_DIRS = ['Resources']
-SOURCE_DIRS = ['Classes', 'engine', 'hosts', 'desktop', 'jni', 'tools/assetgen/src']
+SOURCE_DIRS = ['Classes', 'engine', 'hosts', 'beefbowl', 'jni', 'tools/assetgen/src']
 SOURCE_SUFFIXES = {'.cpp', '.h', '.hpp', '.cc'}
 ALWAYS = ''.join(chr(c) for c in range(0x20, 0x7f))
 

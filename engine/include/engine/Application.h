@@ -2,10 +2,17 @@
 // The game's application object; the host calls it at launch and on background/foreground.
 namespace engine {
 
+// Bits of the drawing context: colour, depth and stencil.
+struct ContextAttributes {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 0, stencilBits = 0;
+    bool operator==(const ContextAttributes&) const = default;
+};
+
 class Application {
 public:
     virtual ~Application() = default;
-    virtual void initGLContextAttrs() {}
+    // Asked before the launch; the host keeps the answer (Director::getContextAttributes).
+    virtual ContextAttributes initGLContextAttrs() { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include "engine/ActionManager.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -36,6 +37,9 @@ public:
     // --- display ---
     View* getDisplayView() const { return view_.get(); }
     void setDisplayView(View* view) { view_ = view; }
+    // What the application asked of the drawing context before its launch.
+    const ContextAttributes& getContextAttributes() const { return contextAttributes_; }
+    void setContextAttributes(const ContextAttributes& attributes) { contextAttributes_ = attributes; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const;
@@ -108,6 +112,7 @@ private:
     void shutdown();
 
     RefPtr<View> view_;
+    ContextAttributes contextAttributes_;
     RefPtr<Scene> running_, next_;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true, ended_ = false;

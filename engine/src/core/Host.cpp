@@ -63,7 +63,7 @@ void Host::useView(Size frame) {
 }
 
 bool Host::launchApplication() {
-    app_.initGLContextAttrs();
+    Director::getInstance()->setContextAttributes(app_.initGLContextAttrs());
     return app_.applicationDidFinishLaunching();
 }
 

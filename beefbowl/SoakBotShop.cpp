@@ -8,7 +8,7 @@
 #include "DesktopHost.h"
 #include "Game.h"
 #include "SoakBot.h"
-#include "SoakNodes.h"
+#include "Nodes.h"
 #include "UI.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -165,7 +165,7 @@ void SoakBot::playMiniGame() {
         report_.visited("mini-game");
         const bool win = roll(100) < kWinPercent;
         const int taps = win ? kYarukiTaps + 5 : roll(kYarukiTaps / 2);
-        for (int k = 0; k < taps && g->isYarukiActive(); ++k) tap(soak::centreOf(area));
+        for (int k = 0; k < taps && g->isYarukiActive(); ++k) tap(support::centreOf(area));
         for (int k = 0; k < 17 * 60 && g->isYarukiActive(); ++k) frames(1);
         if (DataManager::getInstance()->getFeverFlg()) {
             ++report_.miniGamesWon;
@@ -182,7 +182,7 @@ void SoakBot::playMiniGame() {
 
 void SoakBot::collectSalary() {
     Game* g = game();
-    engine::Node* button = g ? soak::menuItem(g, Game::kTagSalaryButton) : nullptr;
+    engine::Node* button = g ? support::menuItem(g, Game::kTagSalaryButton) : nullptr;
     if (!button || window()) return;
     tapNode(button);
     wait(0.3);
@@ -223,7 +223,7 @@ void SoakBot::buyDishes() {
         }
     }
     if (Area* area = panel(); area && area->isOpen() && !window()) {
-        tapNode(soak::menuItem(area, Area::kTagToggleMenu));
+        tapNode(support::menuItem(area, Area::kTagToggleMenu));
         wait(0.5);
     }
 }
@@ -232,7 +232,7 @@ bool SoakBot::buyDish(int dish, bool develop, bool ten) {
     Area* area = panel();
     if (!area || window()) return false;
     if (!area->isOpen()) {
-        tapNode(soak::menuItem(area, Area::kTagToggleMenu));
+        tapNode(support::menuItem(area, Area::kTagToggleMenu));
         wait(0.5);
     }
     engine::Node* list = area->getList();
@@ -304,13 +304,13 @@ void SoakBot::useCoupon() {
     auto* data = DataManager::getInstance();
     Game* g = game();
     if (!g || data->getFeverFlg() || data->getCouponNum() < 1) return;
-    engine::Node* item = soak::menuItem(g->getChildByTag(Game::kTagFooter), UI::kTagItem);
+    engine::Node* item = support::menuItem(g->getChildByTag(Game::kTagFooter), UI::kTagItem);
     if (!item || window()) return;
     tapNode(item);
     wait(0.3);
     engine::Node* w = window();
     if (dynamic_cast<Claim*>(w)) return;
-    engine::Node* use = soak::findPicture(w, "common/main_button_0.png");
+    engine::Node* use = support::findPicture(w, "common/main_button_0.png");
     if (!use) {
         check(false, "the item window offers its button");
         if (w) closeWindow(w);

@@ -1,12 +1,12 @@
 #pragma once
-// Looking at the screen the way the soak bot's finger needs it: where a node is, what
-// shows, and the few nodes it looks for by their pictures.
+// Looking at the screen the way a finger that plays the game needs it (the soak bot, the
+// tests, the screen gallery): where a node is, what shows, and the nodes found by their pictures.
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/Node.h"
 
-namespace soak {
+namespace support {
 
 // Centre of a node in world (design) coordinates.
 engine::Vec2 centreOf(const engine::Node* node);
@@ -16,4 +16,4 @@ using engine::worldRect;
 engine::Node* findPicture(engine::Node* root, const std::string& picture);
 // The first item of the menu at `tag` under `parent`; null when none.
 engine::Node* menuItem(engine::Node* parent, int tag);
-}  // namespace soak
+}  // namespace support

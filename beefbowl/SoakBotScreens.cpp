@@ -11,7 +11,7 @@
 #include "History.h"
 #include "Setting.h"
 #include "SoakBot.h"
-#include "SoakNodes.h"
+#include "Nodes.h"
 #include "UI.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kCloseButton = "common/window_x.png";
 
 engine::Node* footerItem(engine::Node* screen, int tag) {
-    return screen ? soak::menuItem(screen->getChildByTag(Game::kTagFooter), tag) : nullptr;
+    return screen ? support::menuItem(screen->getChildByTag(Game::kTagFooter), tag) : nullptr;
 }
 
 engine::Node* rewardVideo() {
@@ -43,7 +43,7 @@ engine::MenuItemToggle* firstToggle(engine::Node* root) {
 }  // namespace
 
 void SoakBot::closeWindow(engine::Node* w) {
-    if (engine::Node* close = soak::findPicture(w, kCloseButton)) {
+    if (engine::Node* close = support::findPicture(w, kCloseButton)) {
         tapNode(close);
     }
     for (int k = 0; k < 60 && window() == w; ++k) frames(1);
@@ -61,7 +61,7 @@ void SoakBot::backToShopFloor() {
 
 void SoakBot::visitGirl() {
     Game* g = game();
-    engine::Node* icon = g ? soak::menuItem(g, Game::kTagGirlIcon) : nullptr;
+    engine::Node* icon = g ? support::menuItem(g, Game::kTagGirlIcon) : nullptr;
     if (!icon || window()) return;
     tapNode(icon);
     wait(0.5);
@@ -73,7 +73,7 @@ void SoakBot::visitGirl() {
     report_.visited("girl");
     checkInvariants("on the girl screen");
     // The first visit explains the screen; a tap on the picture closes it.
-    if (engine::Node* help = soak::menuItem(girl, Girl::kTagOverlay)) {
+    if (engine::Node* help = support::menuItem(girl, Girl::kTagOverlay)) {
         tapNode(help);
         wait(0.3);
     }
@@ -115,7 +115,7 @@ void SoakBot::givePresents() {
             check(false, "present " + std::to_string(chosen) + " shows in the list");
             return;
         }
-        if (!scrollIntoView(view, button, soak::worldRect(listArea))) {
+        if (!scrollIntoView(view, button, support::worldRect(listArea))) {
             check(false, "present " + std::to_string(chosen) + " scrolled into view");
             return;
         }
@@ -126,7 +126,7 @@ void SoakBot::givePresents() {
             check(false, "present " + std::to_string(chosen) + ": its window opened");
             return;
         }
-        engine::Node* give = soak::findPicture(
+        engine::Node* give = support::findPicture(
             w, affordable ? "girl/sp_girl_item_button_0.png" : "girl/sp_girl_item_button_1.png");
         check(give != nullptr, "the present window's button shows whether the deposit is enough");
         const int price = data->getPresent(chosen).price;
@@ -169,7 +169,7 @@ void SoakBot::watchDepositVideo() {
 
 void SoakBot::visitGirlBook() {
     auto* girl = dynamic_cast<Girl*>(layer());
-    engine::Node* book = girl ? soak::menuItem(girl, Girl::kTagBookButton) : nullptr;
+    engine::Node* book = girl ? support::menuItem(girl, Girl::kTagBookButton) : nullptr;
     if (!book) return;
     tapNode(book);
     wait(0.5);
@@ -195,7 +195,7 @@ void SoakBot::visitHistory() {
     report_.visited("history page 1");
     wait(0.5);
     for (int page = 2; page <= History::kPages; ++page) {
-        engine::Node* next = soak::menuItem(history, History::kTagNextArrow);
+        engine::Node* next = support::menuItem(history, History::kTagNextArrow);
         check(next != nullptr, "the history page has its next arrow");
         if (!next) break;
         tapNode(next);

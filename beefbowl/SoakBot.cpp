@@ -16,8 +16,9 @@
 #include "Game.h"
 #include "Loading.h"
 #include "Opening.h"
+#include "Nodes.h"
 #include "Splash.h"
-#include "SoakNodes.h"
+#include "TutorialStep.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/RecordingAudio.h"
@@ -30,10 +31,21 @@ namespace {
 constexpr int64_t kDefaultStart = 1767225600;  // the headless host's own default
 constexpr int kFps = 60;
 constexpr size_t kLogLinesKept = 40;
-constexpr int kTutorialBonusState = 45;
-constexpr int kTutorialBonus = 50000;
 // Recorded sounds are dropped now and then; nobody listens to a soak run.
 constexpr int kAudioDrainFrames = 600;
+
+// The tutorial's gift of money: the state whose step gives it, and how much; -1 when none does.
+struct TutorialGift {
+    int state = -1;
+    int amount = 0;
+};
+
+TutorialGift tutorialGift() {
+    for (const auto& step : tutorial_steps::table())
+        for (const auto& action : step.work)
+            if (auto* coins = std::get_if<tutorial_steps::AddCoins>(&action)) return {step.state, coins->amount};
+    return {};
+}
 
 }  // namespace
 
@@ -255,7 +267,7 @@ void SoakBot::tap(engine::Vec2 p) {
 }
 
 void SoakBot::tapNode(const engine::Node* node) {
-    if (node) tap(soak::centreOf(node));
+    if (node) tap(support::centreOf(node));
 }
 
 void SoakBot::drag(const std::vector<engine::Vec2>& points) {
@@ -279,7 +291,7 @@ void SoakBot::keyBack() {
 bool SoakBot::scrollIntoView(engine::ScrollView* view, const engine::Node* target, engine::Rect band) {
     if (!view || !target) return false;
     for (int attempt = 0; attempt < 6; ++attempt) {
-        const float y = soak::centreOf(target).y;
+        const float y = support::centreOf(target).y;
         const float low = band.getMinY() + 40, high = band.getMaxY() - 40;
         if (y >= low && y <= high) return true;
         // Drag the list slowly (no fling) by at most most of the band.
@@ -294,7 +306,7 @@ bool SoakBot::scrollIntoView(engine::ScrollView* view, const engine::Node* targe
         drag(points);
         for (int k = 0; k < 4 * kFps && view->isMoving(); ++k) frames(1);
     }
-    const float y = soak::centreOf(target).y;
+    const float y = support::centreOf(target).y;
     return y >= band.getMinY() + 10 && y <= band.getMaxY() - 10;
 }
 
@@ -340,7 +352,8 @@ void SoakBot::rememberSalary() {
 void SoakBot::watchFlows() {
     auto* data = DataManager::getInstance();
     const int state = data->getTutorialState();
-    if (tutorialStateSeen_ <= kTutorialBonusState && state > kTutorialBonusState) ledger_.tutorialBonus(kTutorialBonus);
+    static const TutorialGift gift = tutorialGift();
+    if (tutorialStateSeen_ <= gift.state && state > gift.state) ledger_.tutorialBonus(gift.amount);
     tutorialStateSeen_ = state;
 
     bool pricesChanged = false;

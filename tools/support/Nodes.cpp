@@ -1,8 +1,8 @@
-#include "SoakNodes.h"
+#include "Nodes.h"
 
 #include <algorithm>
 
-namespace soak {
+namespace support {
 
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size& s = node->getContentSize();
@@ -23,4 +23,4 @@ engine::Node* menuItem(engine::Node* parent, int tag) {
     return menu->getChildren().front().get();
 }
 
-}  // namespace soak
+}  // namespace support

@@ -39,7 +39,7 @@ public:
     using SceneFactory = engine::RefPtr<engine::Scene> (*)(const ScreenRouter&);
     DeveloperSceneApplication(std::unique_ptr<GameApplication> game, SceneFactory scene)
         : game_(std::move(game)), scene_(scene) {}
-    void initGLContextAttrs() override { game_->initGLContextAttrs(); }
+    engine::ContextAttributes initGLContextAttrs() override { return game_->initGLContextAttrs(); }
     bool applicationDidFinishLaunching() override {
         if (!game_->applicationDidFinishLaunching()) return false;
         engine::Director::getInstance()->replaceScene(scene_(game_->router()).get());
