@@ -85,7 +85,7 @@ bool WebHost::launch() {
     emscripten_get_element_css_size(kCanvas, &cssWidth_, &cssHeight_);
     useView(engine::Size(float(cssWidth_), float(cssHeight_)));
     cssWidth_ = 0;  // the canvas is sized by the first frame
-    if (recording()) useRecordingClock();
+    if (recording()) recordingClock_ = beginRecordingOnWallTime(options_.seed);
     if (!launchApplication()) {
         engine::logError("the game failed to launch");
         return false;
@@ -93,18 +93,6 @@ bool WebHost::launch() {
     director->getClock().frameDelta();  // launching is not frame time
     wall_.frameDelta();
     return true;
-}
-
-void WebHost::useRecordingClock() {
-    auto* director = engine::Director::getInstance();
-    int64_t start = std::time(nullptr);
-    int offset = engine::localUtcOffset(start);
-    auto clock = std::make_unique<engine::VirtualClock>(start);
-    clock->setUtcOffset(offset);
-    recordingClock_ = clock.get();
-    director->setClock(std::move(clock));
-    director->getRandom().seed(options_.seed);
-    beginRecording(start, offset, options_.seed);
 }
 
 bool WebHost::run() {

@@ -49,7 +49,6 @@ private:
     static void frameThunk(void* self);
     void frame();
     void listen();
-    void useRecordingClock();
     bool fitCanvas();
     void deliverInput();
     void draw();

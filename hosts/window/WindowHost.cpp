@@ -313,21 +313,9 @@ void WindowHost::drawFrame() {
     renderer_->endFrame();
 }
 
-void WindowHost::useRecordingClock() {
-    auto* director = engine::Director::getInstance();
-    int64_t start = std::time(nullptr);
-    int offset = engine::localUtcOffset(start);
-    auto clock = std::make_unique<engine::VirtualClock>(start);
-    clock->setUtcOffset(offset);
-    recordingClock_ = clock.get();
-    director->setClock(std::move(clock));
-    director->getRandom().seed(options_.seed);
-    beginRecording(start, offset, options_.seed);
-}
-
 bool WindowHost::launch() {
     if (!open()) return false;
-    if (recording()) useRecordingClock();
+    if (recording()) recordingClock_ = beginRecordingOnWallTime(options_.seed);
     if (!launchApplication()) return cannotStart("the game failed to launch");
     engine::Director::getInstance()->getClock().frameDelta();  // launching is not frame time
     wall_.frameDelta();

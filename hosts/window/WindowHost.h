@@ -43,7 +43,6 @@ private:
     bool open();
     // Logs why the window cannot start and keeps it for the message; false.
     bool cannotStart(const std::string& reason);
-    void useRecordingClock();
     void openWindow();
     void setIcon();
     void toggleFullscreen();

@@ -88,6 +88,11 @@ protected:
     // Writes the recording's first lines: the clock, time zone and seed the host set up and
     // the files as they are now. Hosts call it just before the launch step.
     void beginRecording(int64_t startTime, std::optional<int> utcOffset, uint32_t seed);
+    // For a recorded run of a host on the wall clock: the engine's clock becomes a virtual one
+    // started at the wall time with this zone's offset fixed, the random source gets `seed`,
+    // and the recording begins. The host moves the clock it gets back (the Director owns it)
+    // by each measured frame (stepFrame, passTime), so a replay can hand out the same times.
+    VirtualClock* beginRecordingOnWallTime(uint32_t seed);
 
 private:
     void recordDigest();

@@ -1,5 +1,8 @@
 #include "engine/Host.h"
 
+#include <ctime>
+
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Recording.h"
 #include "engine/StopSignals.h"
@@ -108,6 +111,19 @@ void Host::passTime(VirtualClock& clock, double seconds) {
 void Host::record(std::unique_ptr<RecordingWriter> writer, std::vector<std::string> files) {
     recorder_ = std::move(writer);
     recordedFiles_ = std::move(files);
+}
+
+VirtualClock* Host::beginRecordingOnWallTime(uint32_t seed) {
+    auto* director = Director::getInstance();
+    const int64_t start = std::time(nullptr);
+    const int offset = localUtcOffset(start);
+    auto clock = std::make_unique<VirtualClock>(start);
+    clock->setUtcOffset(offset);
+    VirtualClock* kept = clock.get();
+    director->setClock(std::move(clock));
+    director->getRandom().seed(seed);
+    beginRecording(start, offset, seed);
+    return kept;
 }
 
 void Host::beginRecording(int64_t startTime, std::optional<int> utcOffset, uint32_t seed) {
