@@ -52,6 +52,8 @@ public:
     std::string tr(const char* zh, const char* en) const { return lang_ == Lang::En ? en : zh; }
     // Every text drawn so far, in order: what makes a picture one with words.
     const std::vector<std::string>& drawnTexts() const { return drawn_; }
+    // A picture drawn apart and painted into this one: its words count as this one's.
+    void takeTextsOf(const Canvas& part) const { drawn_.insert(drawn_.end(), part.drawn_.begin(), part.drawn_.end()); }
 
     void set(const Rgb& c, double alpha = 1.0) const;
     // Text centred (or aligned) on x, vertically centred on y. Returns the laid-out size.

@@ -73,8 +73,9 @@ void shopThumb(const Canvas& c, bool interior, int id) {
         drawStreet(c, id, 640, h * 0.75 * 640.0 / w, h * 640.0 / w + 10);
         cairo_restore(cr);
     } else {
-        Canvas room(640, 420);
+        Canvas room(640, 420, c.lang());
         drawInterior(room, id, false);
+        c.takeTextsOf(room);
         cairo_scale(cr, w / 640.0, h / 420.0);
         cairo_set_source_surface(cr, room.surface(), 0, 0);
         cairo_paint(cr);

@@ -167,8 +167,9 @@ void addScenarioRecipes(Recipes& r) {
         cairo_save(cr);
         roundRect(cr, 6, 6, w - 12, h - 12, 30);
         cairo_clip(cr);
-        Canvas room(640, 700);
+        Canvas room(640, 700, c.lang());
         drawInterior(room, 0, false);
+        c.takeTextsOf(room);
         cairo_translate(cr, -20, -120);
         cairo_set_source_surface(cr, room.surface(), 0, 0);
         cairo_paint(cr);
