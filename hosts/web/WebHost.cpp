@@ -77,8 +77,8 @@ WebHost::~WebHost() = default;
 bool WebHost::launch() {
     auto* director = engine::Director::getInstance();
     useFiles(options_.dataDir, options_.searchPaths);
-    // The sound device opens after the first frame (openSound); until then a stand-in
-    // remembers what the game asked for.
+    // The sound device opens after the first frame (SdlAudio::replaceStandIn); until then a
+    // stand-in remembers what the game asked for.
     auto standIn = std::make_unique<engine::RecordingAudio>();
     soundStandIn_ = standIn.get();
     director->setAudio(std::move(standIn));
@@ -235,7 +235,7 @@ void WebHost::frame() {
     if (director->getTotalFrames() == 1) {
         engine::log("first frame shown");
         beefbowlTell("beefbowlFirstFrame");
-        openSound();
+        engine::SdlAudio::replaceStandIn(soundStandIn_);
     }
     store_.persistChanges();
 }
@@ -325,17 +325,3 @@ bool WebHost::shot(const std::string& path) {
     return false;
 }
 
-void WebHost::openSound() {
-    auto* director = engine::Director::getInstance();
-    if (!soundStandIn_ || &director->getAudio() != soundStandIn_) return;
-    std::string error;
-    auto audio = engine::SdlAudio::create(error);
-    if (!audio) {
-        engine::logWarning("sound is off: %s", error.c_str());
-        soundStandIn_ = nullptr;
-        return;
-    }
-    soundStandIn_->handOverTo(*audio);
-    soundStandIn_ = nullptr;
-    director->setAudio(std::move(audio));
-}

@@ -52,7 +52,6 @@ private:
     bool fitCanvas();
     void deliverInput();
     void draw();
-    void openSound();
     void storeAnswered(bool kept);
     void queue(Input::Kind kind, double x, double y) { input_.push_back({kind, engine::Vec2(float(x), float(y))}); }
 

@@ -69,8 +69,8 @@ bool WindowHost::open() {
     // A shop at rest asks for the same frame again and again: the window keeps showing it.
     renderer_->setSkipsUnchangedFrames(true);
     readDisplayRate();
-    // The sound device opens once the first frame is shown (openSound); until then the game
-    // talks to a stand-in that remembers what it asked for.
+    // The sound device opens once the first frame is shown (SdlAudio::replaceStandIn); until
+    // then the game talks to a stand-in that remembers what it asked for.
     auto standIn = std::make_unique<engine::RecordingAudio>();
     soundStandIn_ = standIn.get();
     director->setAudio(std::move(standIn));
@@ -199,21 +199,6 @@ void WindowHost::updateViewport() {
 
 // Opening the device (PulseAudio's connection, SDL_mixer and its decoders loaded) takes longer
 // than drawing the first frame; the game's first requests are handed over from the stand-in.
-void WindowHost::openSound() {
-    auto* director = engine::Director::getInstance();
-    if (!soundStandIn_ || &director->getAudio() != soundStandIn_) return;
-    std::string error;
-    auto audio = engine::SdlAudio::create(error);
-    if (!audio) {
-        engine::logWarning("sound is off: %s", error.c_str());
-        soundStandIn_ = nullptr;
-        return;
-    }
-    soundStandIn_->handOverTo(*audio);
-    soundStandIn_ = nullptr;
-    director->setAudio(std::move(audio));
-}
-
 void WindowHost::foreground() {
     if (!inBackground()) return;
     if (recordingClock_) passTime(*recordingClock_, wall_.frameDelta());
@@ -351,7 +336,7 @@ int WindowHost::run() {
             if (!firstFrameShown_) {
                 firstFrameShown_ = true;
                 engine::log("first frame shown");
-                openSound();
+                engine::SdlAudio::replaceStandIn(soundStandIn_);
             }
         }
         // Without vsync, wait out the rest of the frame.

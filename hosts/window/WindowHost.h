@@ -53,7 +53,6 @@ private:
     void drawFrame();
     void saveScreenshot();
     void updateViewport();
-    void openSound();
     // Frames are drawn only while the window can be seen, and no more often than its display
     // shows them; the game steps all the same.
     bool seen() const;

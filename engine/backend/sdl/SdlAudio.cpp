@@ -4,6 +4,8 @@
 #include <algorithm>
 #include "MixerLibrary.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/RecordingAudio.h"
 
 namespace engine {
 
@@ -36,6 +38,25 @@ std::unique_ptr<SdlAudio> SdlAudio::create(std::string& error) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio(*mix));
     mix->allocateChannels(kChannels);
     return audio;
+}
+
+void SdlAudio::replaceStandIn(RecordingAudio*& standIn) {
+    auto* director = Director::getInstance();
+    // A test or the recorder may have put audio of its own in place since.
+    if (!standIn || &director->getAudio() != standIn) {
+        standIn = nullptr;
+        return;
+    }
+    std::string error;
+    auto audio = create(error);
+    if (!audio) {
+        logWarning("sound is off: %s", error.c_str());
+        standIn = nullptr;
+        return;
+    }
+    standIn->handOverTo(*audio);
+    standIn = nullptr;
+    director->setAudio(std::move(audio));
 }
 
 SdlAudio::~SdlAudio() {

@@ -13,10 +13,15 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 struct MixerLibrary;
+class RecordingAudio;
 
 class SdlAudio : public Audio {
 public:
     static std::unique_ptr<SdlAudio> create(std::string& error);
+    // Opens the device in place of the stand-in the Director plays through until the first frame
+    // is shown, handing over what the game asked of it so far. Without a device (logged) the
+    // stand-in stays. Either way the stand-in is done with: standIn is cleared.
+    static void replaceStandIn(RecordingAudio*& standIn);
     ~SdlAudio() override;
 
     void preloadBackgroundMusic(const std::string& path) override;
