@@ -16,6 +16,7 @@ public:
 class TransitionFade : public Scene {
 public:
     static RefPtr<TransitionFade> create(float duration, Scene* scene, Color3B color = Color3B::black());
+    using Scene::init;
     bool init(float duration, Scene* scene, Color3B color);
     const char* typeName() const override { return "TransitionFade"; }
     Scene* getInScene() const { return in_.get(); }
