@@ -31,7 +31,7 @@ inline constexpr Text kTimes{"{}次", "{}"};
 inline constexpr Text kUnitPrice{"顾客单价 / {}日元", "Per head / {} yen"};
 inline constexpr Text kSeats{"店铺上限 {}/{}人", "Seats {}/{}"};
 inline constexpr Text kGoal{"{}/{}人", "{}/{}"};
-inline constexpr Text kSalaryTitle{"工资(　　　)", "Pay (            )"};
+inline constexpr Text kSalaryTitle{"工资(　　　)", "Pay (      )"};
 inline constexpr Text kSalaryTimes{"{}次", "×{}"};
 inline constexpr Text kSalaryGot{"入手！", "collected!"};
 inline constexpr Text kSalaryLimit{"※工资最多只能存9次\n请务必注意", "※You can save up to 9 pays.\nDon't let them pile up!"};
