@@ -1,25 +1,9 @@
 // The page around the game (beefbowl.js): the data folder in IndexedDB, the address's
-// options, the save's export and import, the app's name in the player's language, the files
-// kept for playing offline (beefbowl-worker.js) and the screen kept awake on the shop floor.
+// options, the save's export and import, the files kept for playing offline
+// (beefbowl-worker.js) and the screen kept on while the shop floor plays.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
-  // The game's own choice of language (?lang=, else the first of the browser's languages that
-  // is English or Chinese, else Chinese): the installed app is named in it.
-  var english = (function () {
-    var tags = [params.get('lang') || ''].concat(navigator.languages || [navigator.language || '']);
-    for (var i = 0; i < tags.length; ++i) {
-      var primary = tags[i].split(/[-_]/)[0].toLowerCase();
-      if (primary === 'en' || primary === 'zh') return primary === 'en';
-    }
-    return false;
-  })();
-  if (english) {
-    document.documentElement.lang = 'en';
-    document.title = 'Beef Bowl Days';
-    document.getElementById('manifest').href = 'beefbowl-en.webmanifest';
-    document.querySelector('meta[name="apple-mobile-web-app-title"]').content = 'Beef Bowl Days';
-  }
   var recordPath = '/tmp/beefbowl-run.rec';
   var args = [];
   if (params.has('record')) args.push('--record', recordPath);
