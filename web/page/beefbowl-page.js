@@ -153,12 +153,16 @@
         startGame();
         return;
       }
+      var waiting = registration.waiting;
       navigator.serviceWorker.addEventListener('controllerchange', function () {
         if (!gameStarted) location.reload();
       });
-      registration.waiting.postMessage('beefbowl-take-over');
-      // A worker that does not take over does not keep the game from starting.
-      setTimeout(startGame, 3000);
+      waiting.postMessage('beefbowl-take-over');
+      // A worker that neither takes over nor fails (its answer is lost) does not keep the game
+      // from starting; one that has begun taking over loads the page again.
+      setTimeout(function () {
+        if (waiting.state === 'installed' || waiting.state === 'redundant') startGame();
+      }, 10000);
     }, startGame);
   }
 
