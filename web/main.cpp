@@ -10,6 +10,7 @@
 #include "BenchPage.h"
 #include "DataManager.h"
 #include "DesktopHost.h"
+#include "Game.h"
 #include "GameApplication.h"
 #include "HostBridge.h"
 #include "Language.h"
@@ -89,6 +90,15 @@ Language pageLanguage(const PageOptions& options) {
     return languageFromTags(lines(beefbowlBrowserLanguages()));
 }
 
+// The shop floor is where the game plays on its own while the player watches: the screen stays on.
+bool onShopFloor() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    for (const auto& child : scene->getChildren())
+        if (dynamic_cast<const Game*>(child.get())) return true;
+    return false;
+}
+
 const std::string& dataDir() {
     static const std::string dir = WebHost::Options{}.dataDir;
     return dir;
@@ -152,6 +162,7 @@ int main() {
     WebHost::Options ho;
     ho.searchPaths = {"/res/", "/Resources/"};
     ho.seed = options.seed;
+    ho.keepAwake = onShopFloor;
     auto* host = new WebHost(*app, ho);
     if (!options.record.empty()) {
         std::string error;

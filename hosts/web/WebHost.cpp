@@ -58,6 +58,17 @@ EM_JS(void, beefbowlResumeSound, (), {
     if (context && context.state != 'running') context.resume();
 });
 
+// Where the canvas stands on the page, in CSS pixels.
+EM_JS(void, beefbowlCanvasOrigin, (double* left, double* top), {
+    var rect = Module.canvas.getBoundingClientRect();
+    HEAPF64[left >> 3] = rect.left;
+    HEAPF64[top >> 3] = rect.top;
+});
+
+EM_JS(void, beefbowlKeepAwake, (bool on), {
+    if (Module.beefbowlKeepAwake) Module.beefbowlKeepAwake(on);
+});
+
 EM_JS(void, beefbowlTell, (const char* what), {
     var name = UTF8ToString(what);
     if (Module[name]) Module[name]();
@@ -185,7 +196,14 @@ void WebHost::backButton() { queue(Input::Kind::Back, 0, 0); }
 
 void WebHost::background() {
     if (stopped_) return;
+    keepAwake(false);
     Host::background();
+}
+
+void WebHost::keepAwake(bool on) {
+    if (on == awake_) return;
+    awake_ = on;
+    beefbowlKeepAwake(on);
 }
 
 void WebHost::foreground() {
@@ -196,6 +214,7 @@ void WebHost::foreground() {
 }
 
 void WebHost::stop() {
+    keepAwake(false);
     stopped_ = true;
     emscripten_cancel_main_loop();
 }
@@ -221,6 +240,7 @@ void WebHost::frame() {
         // says the game is over.
         store_.persistChanges();
         finishRecording();
+        keepAwake(false);
         emscripten_cancel_main_loop();
         beefbowlTell("beefbowlEnded");
         return;
@@ -231,6 +251,7 @@ void WebHost::frame() {
     if (recordingClock_) stepFrame(*recordingClock_, wall_.frameDelta());
     else stepFrame(float(director->getClock().frameDelta()));
     if (director->isEnded()) return;
+    keepAwake(options_.keepAwake && options_.keepAwake());
     draw();
     if (director->getTotalFrames() == 1) {
         engine::log("first frame shown");
@@ -247,6 +268,7 @@ bool WebHost::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     if (cssWidth < 1 || cssHeight < 1) return false;
+    beefbowlCanvasOrigin(&cssLeft_, &cssTop_);
     double ratio = emscripten_get_device_pixel_ratio();
     int width = int(std::lround(cssWidth * ratio)), height = int(std::lround(cssHeight * ratio));
     auto* view = this->view();
@@ -283,7 +305,7 @@ void WebHost::deliverInput() {
     std::vector<Input> input;
     input.swap(input_);
     for (const Input& i : input) {
-        engine::Vec2 at = view->frameToDesign(i.at);
+        engine::Vec2 at = view->frameToDesign(i.at - engine::Vec2(float(cssLeft_), float(cssTop_)));
         switch (i.kind) {
             case Input::Kind::Down:
                 if (!inBackground()) touchDown(at);

@@ -3,7 +3,9 @@
 // device's pixel ratio (following resizes and turns), the browser's animation frame driving
 // the frame step, one finger from touch or the mouse, Escape and the browser's Back button as
 // the back key, the page hidden (visibilitychange, pagehide) as going to the background. The
-// data folder is kept in IndexedDB (WebStore); sound starts with the first touch.
+// data folder is kept in IndexedDB (WebStore); sound starts with the first touch. The screen
+// is kept on while the game says so (the page holds a wake lock).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,8 @@ public:
         std::string dataDir = "/data/";
         std::vector<std::string> searchPaths;
         uint32_t seed = 1;
+        // Asked each frame: whether the screen stays on (never in the background).
+        std::function<bool()> keepAwake;
     };
     WebHost(engine::Application& app, Options options);
     ~WebHost() override;
@@ -44,7 +48,7 @@ public:
 private:
     struct Input {
         enum class Kind { Down, Move, Up, Back } kind;
-        engine::Vec2 at;  // CSS pixels from the canvas's top-left corner
+        engine::Vec2 at;  // CSS pixels from the page's top-left corner
     };
     static void frameThunk(void* self);
     void frame();
@@ -52,6 +56,7 @@ private:
     bool fitCanvas();
     void deliverInput();
     void draw();
+    void keepAwake(bool on);
     void storeAnswered(bool kept);
     void queue(Input::Kind kind, double x, double y) { input_.push_back({kind, engine::Vec2(float(x), float(y))}); }
 
@@ -70,9 +75,10 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     } frameRect_;  // where the design area goes in the canvas
     double cssWidth_ = 0, cssHeight_ = 0;
+    double cssLeft_ = 0, cssTop_ = 0;  // the canvas on the page (it keeps clear of notches)
     std::vector<Input> input_;
     std::optional<long> finger_;  // the touch followed, while one is down
-    bool mouseDown_ = false, stopped_ = false, storeFailed_ = false;
+    bool mouseDown_ = false, stopped_ = false, storeFailed_ = false, awake_ = false;
     engine::VirtualClock* recordingClock_ = nullptr;  // owned by the Director
     engine::SystemClock wall_;
     engine::RecordingAudio* soundStandIn_ = nullptr;  // owned by the Director

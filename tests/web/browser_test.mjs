@@ -1,10 +1,15 @@
-// The web version in headless Chromium on a phone's screen (390 x 844, touch, pixel ratio 3):
-// a first start through the splash, loading and opening to the tutorial's first window by
-// taps, that screen held against the headless runner's shot of the same state, the run's
-// recording replayed headless with every digest, a save imported and exported through the
-// page, a hidden page writing the save into IndexedDB, a reload keeping it, the canvas
-// following a turn of the phone, a full store showing the save notice, the back key (Escape, the browser's Back button) on the shop
-// floor, and no page error on the way.
+// The web version in headless Chromium on a phone's screen (390 x 844, touch, pixel ratio 3,
+// a notch and a home bar): a first start through the splash, loading and opening to the
+// tutorial's first window by taps on a canvas clear of the notch, that screen held against the
+// headless runner's shot of the same state, the run's recording replayed headless with every
+// digest, the app's manifest and icons, a save imported and exported through the page, the
+// screen kept on while the shop floor plays and let go in the background, a hidden page
+// writing the save into IndexedDB, a reload keeping it, a page that neither scrolls nor
+// zooms, every file kept by the service worker and a start with the network cut, a new
+// version of the package taken up at the next start and not before, the canvas following a
+// turn of the phone, a full store showing the save notice, the back key (Escape, the
+// browser's Back button) on the shop floor, an English browser offered the app in English and
+// able to install it, and no page error on the way.
 //
 // node browser_test.mjs SITE_DIR BEEFBOWL_BINARY OUTPUT_DIR
 // SITE_DIR is what `scripts/web --package` writes; BEEFBOWL_BINARY the desktop build's game
@@ -20,12 +25,16 @@ if (!siteArg || !beefbowl || !out) {
   console.error('usage: node browser_test.mjs SITE_DIR BEEFBOWL_BINARY OUTPUT_DIR');
   process.exit(2);
 }
-const compareShots = path.join(process.env.BEEFBOWL_SOURCE_DIR || process.cwd(), 'scripts', 'compare-shots');
+const sourceDir = process.env.BEEFBOWL_SOURCE_DIR || process.cwd();
+const compareShots = path.join(sourceDir, 'scripts', 'compare-shots');
+const stampWorker = path.join(sourceDir, 'web', 'stamp-worker.py');
 const site = path.resolve(siteArg);
 fs.mkdirSync(out, { recursive: true });
 
 const DESIGN = { w: 640, h: 1136 };
 const VIEWPORT = { width: 390, height: 844 };
+// A phone with a notch above and a home bar below (CSS pixels).
+const SAFE_AREA = { top: 47, bottom: 34, left: 0, right: 0 };
 // A finished tutorial with money of its own: the save the page imports.
 const SAVE = '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>' +
   '<key>_tutorialState</key><integer>48</integer><key>_startNum</key><integer>3</integer>' +
@@ -44,12 +53,22 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// The site on 127.0.0.1, as any static server would serve it.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// The site on 127.0.0.1, as any static server would serve it. `network.root` is the package
+// served (a new version replaces it); with `network.down` every request fails as with no
+// network, and `network.asked` lists what was asked for.
+const network = { root: site, down: false, asked: [] };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  network.asked.push(name);
+  if (network.down) {
+    req.socket.destroy();
+    return;
+  }
+  const root = network.root;
+  const file = path.join(root, path.normalize(name));
+  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     res.writeHead(404).end();
     return;
   }
@@ -66,7 +85,22 @@ const browser = await chromium.launch({ executablePath, headless: true, args });
 // A Chinese browser: the game plays the texts the headless runner's shots hold.
 const phone = { viewport: VIEWPORT, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const context = await browser.newContext({ ...phone, locale: 'zh-CN' });
+// The screen's wake lock, watched: how many the page holds now and has asked for.
+await context.addInitScript(() => {
+  window.beefbowlWake = { held: 0, asked: 0 };
+  if (!navigator.wakeLock) return;
+  const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+  navigator.wakeLock.request = async (type) => {
+    const lock = await request(type);
+    window.beefbowlWake.asked++;
+    window.beefbowlWake.held++;
+    lock.addEventListener('release', () => { window.beefbowlWake.held--; });
+    return lock;
+  };
+});
 const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
+await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: SAFE_AREA });
 const pageErrors = [];
 const log = [];
 page.on('pageerror', (e) => pageErrors.push(String(e)));
@@ -107,14 +141,86 @@ function moneyText(root) {
   labels.sort((a, b) => b.world[1] - a.world[1]);  // the topmost: the shop's money
   return labels.length ? labels[0].text : '';
 }
-// A design point (y up) on the page, through the letterbox.
-function onPage([x, y]) {
-  const scale = Math.min(VIEWPORT.width / DESIGN.w, VIEWPORT.height / DESIGN.h);
-  return [(VIEWPORT.width - DESIGN.w * scale) / 2 + x * scale, (VIEWPORT.height - DESIGN.h * scale) / 2 + (DESIGN.h - y) * scale];
+async function canvasBox() {
+  return page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+}
+// A design point (y up) on the page, through the letterbox inside the canvas.
+function onPage([x, y], box) {
+  const scale = Math.min(box.width / DESIGN.w, box.height / DESIGN.h);
+  return [box.left + (box.width - DESIGN.w * scale) / 2 + x * scale, box.top + (box.height - DESIGN.h * scale) / 2 + (DESIGN.h - y) * scale];
 }
 async function tap(point) {
-  const [x, y] = onPage(point);
+  const [x, y] = onPage(point, await canvasBox());
   await page.touchscreen.tap(x, y);
+}
+const wake = () => page.evaluate(() => window.beefbowlWake);
+// The caches of the page's origin, each with the files it holds.
+async function cachedFiles() {
+  return page.evaluate(async () => {
+    const kept = {};
+    for (const name of await caches.keys())
+      kept[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.replace(/^\//, '')).sort();
+    return kept;
+  });
+}
+const workerVersion = (dir) => /const VERSION = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(dir, 'beefbowl-worker.js'), 'utf8'))[1];
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+// The manifest the page links and what the browser makes of it; each icon as served, with the
+// size its PNG header gives.
+async function manifestOf(p, session) {
+  const { url, errors, data } = await session.send('Page.getAppManifest', {});
+  const manifest = data ? JSON.parse(data) : {};
+  const icons = await p.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+    const bytes = new Uint8Array(await (await fetch(icon.src)).arrayBuffer());
+    const word = (i) => ((bytes[i] << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]) >>> 0;
+    const png = bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47;
+    if (!png) return { ...icon, actual: 'not a PNG' };
+    // A launcher's mask keeps the central circle of 80 %: outside it only the backdrop, the
+    // splash's sunburst (cream, and cream under a sixth of orange), may show.
+    let outside = 0;
+    if (icon.purpose === 'maskable') {
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      await image.decode();
+      const n = image.naturalWidth, canvas = document.createElement('canvas');
+      canvas.width = canvas.height = n;
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const px = g.getImageData(0, 0, n, n).data;
+      const cream = [255, 246, 226], ray = [253.1, 228.9, 196.6];
+      for (let y = 0; y < n; ++y) {
+        for (let x = 0; x < n; ++x) {
+          if (Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) <= 0.4 * n) continue;
+          const k = (y * n + x) * 4;
+          // The distance from the line between the two colours, in channel steps.
+          const t = Math.max(0, Math.min(1, (cream[2] - px[k + 2]) / (cream[2] - ray[2])));
+          const far = [0, 1, 2].some((c) => Math.abs(px[k + c] - (cream[c] + (ray[c] - cream[c]) * t)) > 8) || px[k + 3] < 255;
+          if (far) outside++;
+        }
+      }
+    }
+    return { ...icon, actual: `${word(16)}x${word(20)}`, outside };
+  })), manifest.icons || []);
+  return { url, errors, manifest, icons };
+}
+// Every field a browser needs to offer installing, each icon the size it says.
+function manifestProblems({ errors, manifest, icons }) {
+  const problems = errors.map((e) => e.message);
+  for (const field of ['name', 'short_name', 'start_url', 'background_color', 'theme_color'])
+    if (!manifest[field]) problems.push(`no ${field}`);
+  if (!['standalone', 'fullscreen'].includes(manifest.display)) problems.push(`display ${manifest.display}`);
+  if (manifest.orientation !== 'portrait') problems.push(`orientation ${manifest.orientation}`);
+  for (const icon of icons) {
+    if (icon.actual !== icon.sizes) problems.push(`${icon.src} is ${icon.actual}, not ${icon.sizes}`);
+    if (icon.outside) problems.push(`${icon.src}: ${icon.outside} pixels of the picture outside the circle every mask keeps`);
+  }
+  const has = (size, purpose) => icons.some((i) => i.sizes === size && (i.purpose || 'any').split(' ').includes(purpose));
+  for (const [size, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']])
+    if (!has(size, purpose)) problems.push(`no ${purpose} icon of ${size}`);
+  return problems;
 }
 async function firstFrame() {
   await page.waitForFunction(() => window.Module && Module.beefbowlFirstFrameMs !== undefined, null, { timeout: 60000 });
@@ -209,7 +315,18 @@ try {
   await page.goto(`${base}?record&seed=1`);
   const first = await firstFrame();
   check(first < 3000, `first frame ${Math.round(first)} ms after opening the page (at most 3000)`);
+  const box = await canvasBox();
+  check(box.top === SAFE_AREA.top && box.height === VIEWPORT.height - SAFE_AREA.top - SAFE_AREA.bottom && box.width === VIEWPORT.width,
+    `the canvas keeps clear of the notch and the home bar (${JSON.stringify(box)})`);
   await waitFor(hasType('Opening'), 'the opening', 30);
+  check((await wake()).held === 0, 'the screen may turn off during the opening');
+
+  // The manifest: everything a browser needs to offer installing, named in the page's language.
+  const zh = await manifestOf(page, cdp);
+  const zhProblems = manifestProblems(zh);
+  check(zhProblems.length === 0 && zh.url.endsWith('/beefbowl-zh.webmanifest') && zh.manifest.name === '牛肉饭的日子',
+    `the page links a valid manifest (${zh.manifest.name}, ${zh.manifest.display}, icons ${zh.icons.map((i) => `${i.actual} ${i.purpose}`).join(', ')})` +
+    zhProblems.map((p) => '\n  ' + p).join(''));
   // Page by page until the opening's scenario plays.
   for (let i = 0; i < 3 * OPENING_PAGES && !hasType('Claim')(await tree()); ++i) {
     await tap(OPENING_TAP);
@@ -278,6 +395,7 @@ try {
   const before = await storedSave();
   check(before && /<integer>48<\/integer>/.test(before.text), 'the store holds the imported save');
   await sleep(1100);
+  check((await wake()).held === 1, `the screen stays on while the shop floor plays (${JSON.stringify(await wake())})`);
   await setHidden(true);
   let after = null;
   for (let i = 0; i < 50 && !(after && before && after.time > before.time); ++i) {
@@ -285,8 +403,12 @@ try {
     after = await storedSave();
   }
   check(after && before && after.time > before.time, 'a hidden page writes the save into IndexedDB');
+  const hiddenWake = await wake();
   await setHidden(false);
   await sleep(500);
+  const shownWake = await wake();
+  check(hiddenWake.held === 0 && shownWake.held === 1 && shownWake.asked === hiddenWake.asked + 1,
+    `the wake lock goes with the page into the background and is asked for again on its return (${JSON.stringify(hiddenWake)}, then ${JSON.stringify(shownWake)})`);
   const money = moneyText(await tree());
 
   // A reload keeps it.
@@ -294,6 +416,95 @@ try {
   await firstFrame();
   shop = await waitFor(onShopFloor, 'the shop floor after the reload', 40);
   check(!hasType('Opening')(shop) && moneyText(shop) === money, `a reload keeps the progress (${moneyText(shop)}, was ${money})`);
+
+  // A game, not a document: the page neither scrolls nor zooms, and nothing on it is selected.
+  await page.evaluate(() => { window.beefbowlSameGame = true; });
+  await cdp.send('Input.synthesizePinchGesture', { x: VIEWPORT.width / 2, y: VIEWPORT.height - 10, scaleFactor: 2.5, gestureSourceType: 'touch' });
+  await cdp.send('Input.synthesizeScrollGesture', { x: VIEWPORT.width / 2, y: VIEWPORT.height - 20, yDistance: 400, gestureSourceType: 'touch' });
+  const manners = await page.evaluate(() => {
+    window.scrollTo(0, 400);
+    const style = (e) => getComputedStyle(e);
+    const els = [document.documentElement, document.body, Module.canvas];
+    return {
+      scale: visualViewport.scale, scrolled: document.scrollingElement.scrollTop, reloaded: window.beefbowlSameGame !== true,
+      touch: els.map((e) => style(e).touchAction), select: els.map((e) => style(e).userSelect),
+      overscroll: [document.documentElement, document.body].map((e) => style(e).overscrollBehaviorY),
+    };
+  });
+  check(manners.scale === 1 && manners.scrolled === 0 && !manners.reloaded && manners.touch.every((t) => t === 'none') &&
+    manners.select.every((t) => t === 'none') && manners.overscroll.every((t) => t === 'none'),
+    `the page neither zooms, scrolls, pulls to refresh nor selects (${JSON.stringify(manners)})`);
+
+  // The service worker holds every file of the package under the package's version.
+  const version = workerVersion(site);
+  const packageFiles = fs.readdirSync(site).filter((n) => n !== 'beefbowl-worker.js').sort();
+  const controlled = await page.evaluate(async () => (await navigator.serviceWorker.ready).active && !!navigator.serviceWorker.controller);
+  let kept = await cachedFiles();
+  check(controlled && same(Object.keys(kept), [`beefbowl-${version}`]) && same(kept[`beefbowl-${version}`], packageFiles),
+    `the service worker keeps the package's ${packageFiles.length} files as version ${version} (${JSON.stringify(Object.keys(kept))})`);
+
+  // With the network cut, the page starts from the kept files, the save still there.
+  network.down = true;
+  network.asked = [];
+  await context.setOffline(true);
+  const offlineAt = Date.now();
+  await page.reload();
+  await firstFrame();
+  const fromCache = Date.now() - offlineAt;
+  shop = await waitFor(onShopFloor, 'the shop floor without a network', 40);
+  const fetched = network.asked.filter((n) => n !== 'beefbowl-worker.js');
+  check(!hasType('Opening')(shop) && moneyText(shop) === money && fetched.length === 0,
+    `with the network cut the game starts from the kept files, first frame ${fromCache} ms after the reload, the save kept (${moneyText(shop)}; asked the network for ${JSON.stringify(fetched)})`);
+  await context.setOffline(false);
+  network.down = false;
+
+  // A new package (one file changed) is a new version: it installs beside the running game and
+  // waits; the game plays on with the old files until its next start.
+  const v2 = path.join(out, 'site-v2');
+  fs.rmSync(v2, { recursive: true, force: true });
+  fs.cpSync(site, v2, { recursive: true });
+  fs.appendFileSync(path.join(v2, 'beefbowl-page.js'), '\nwindow.beefbowlPageVersion = 2;\n');
+  const stamped = spawnSync('python3', [stampWorker, v2], { encoding: 'utf8' });
+  const version2 = stamped.stdout.trim();
+  check(stamped.status === 0 && version2 === workerVersion(v2) && version2 !== version,
+    `a package with a changed file is a new version (${version}, then ${version2}) ${stamped.stderr}`);
+  network.root = v2;
+  await page.evaluate(() => { window.beefbowlSameGame = true; });
+  // What the browser does at every start and once a day: look for a new worker.
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  let waiting = false;
+  for (let i = 0; i < 150 && !waiting; ++i) {
+    await sleep(200);
+    waiting = await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+  }
+  await sleep(2000);
+  const playing = await page.evaluate(async () => ({
+    sameGame: window.beefbowlSameGame === true, newPage: window.beefbowlPageVersion === 2,
+    served: /beefbowlPageVersion/.test(await (await fetch('beefbowl-page.js')).text()),
+  }));
+  kept = await cachedFiles();
+  shop = await tree();
+  check(waiting && playing.sameGame && !playing.newPage && !playing.served && onShopFloor(shop) &&
+    same(Object.keys(kept).sort(), [`beefbowl-${version}`, `beefbowl-${version2}`].sort()),
+    `the new version installs and waits while the game plays on with the old files (${JSON.stringify(playing)}, ${JSON.stringify(Object.keys(kept))})`);
+
+  // The next start: the new version takes over before the game starts, and the old files go.
+  const updateAt = Date.now();
+  await page.reload();
+  let newPage = false;
+  for (let i = 0; i < 400 && !newPage; ++i) {
+    await sleep(50);
+    newPage = await page.evaluate(() => window.beefbowlPageVersion === 2).catch(() => false);
+  }
+  await firstFrame();
+  const updatedStart = Date.now() - updateAt;
+  shop = await waitFor(onShopFloor, 'the shop floor of the new version', 40);
+  kept = await cachedFiles();
+  check(newPage && same(Object.keys(kept), [`beefbowl-${version2}`]) && moneyText(shop) === money,
+    `at the next start the new version plays (first frame ${updatedStart} ms after the reload, its own reload included), the old cache is gone, the save kept (${moneyText(shop)}, ${JSON.stringify(Object.keys(kept))})`);
+
+  // The turn below is of a phone without a notch.
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
 
   // Turned to landscape and back: the canvas follows with the device's pixels.
   const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -345,18 +556,32 @@ try {
   await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
 }
 
-// An English browser gets the game in English.
+// An English browser gets the game in English, and the app to install named in English. A
+// browser profile of its own (not the private one of a new context, where Chromium offers no
+// installing) tells whether the browser would offer it.
+const profile = fs.mkdtempSync(path.join(out, 'profile-'));
 try {
-  const english = await (await browser.newContext({ ...phone, locale: 'en-US' })).newPage();
+  const englishContext = await chromium.launchPersistentContext(profile, { executablePath, headless: true, args, ...phone, locale: 'en-US' });
+  const english = englishContext.pages()[0] || await englishContext.newPage();
   english.on('pageerror', (e) => pageErrors.push(String(e)));
   await english.goto(base);
   await english.waitForFunction(() => window.Module && Module.beefbowlHost, null, { timeout: 30000 });
   const language = await english.evaluate(() => Module.ccall('beefbowl_language', 'string', [], []));
   check(language === 'en', `an English browser plays in English (${language})`);
-  await english.context().close();
+  const session = await englishContext.newCDPSession(english);
+  const en = await manifestOf(english, session);
+  const enProblems = manifestProblems(en);
+  const title = await english.title();
+  check(enProblems.length === 0 && en.url.endsWith('/beefbowl-en.webmanifest') && en.manifest.name === 'Beef Bowl Days' && title === 'Beef Bowl Days',
+    `an English browser is offered "${en.manifest.name}" ("${en.manifest.short_name}"), the page titled "${title}"` + enProblems.map((p) => '\n  ' + p).join(''));
+  await english.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000 });
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors', {});
+  check(installabilityErrors.length === 0, `the browser would offer installing the app (${JSON.stringify(installabilityErrors)})`);
+  await englishContext.close();
 } catch (e) {
   check(false, String(e && e.stack || e));
 }
+fs.rmSync(profile, { recursive: true, force: true });
 
 const aborted = log.filter((l) => /Aborted|RuntimeError|exception thrown/i.test(l));
 check(pageErrors.length === 0 && aborted.length === 0, `no page error${pageErrors.concat(aborted).map((e) => '\n  ' + e).join('')}`);

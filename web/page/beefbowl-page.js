@@ -1,5 +1,6 @@
 // The page around the game (beefbowl.js): the data folder in IndexedDB, the address's
-// options, and the save's export and import.
+// options, the save's export and import, the files kept for playing offline
+// (beefbowl-worker.js) and the screen kept on while the shop floor plays.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -79,6 +80,12 @@
     beefbowlFirstFrame: function () {
       Module.beefbowlFirstFrameMs = performance.now() - started;
       console.log('first frame after ' + Math.round(Module.beefbowlFirstFrameMs) + ' ms');
+      keepFiles();
+    },
+    beefbowlKeepAwake: function (on) {
+      wantAwake = on;
+      if (on) holdWakeLock();
+      else releaseWakeLock();
     },
     beefbowlEnded: function () { message('游戏已结束。重新载入页面即可继续。'); },
     // The bench mode's figures, shown and kept for a script to read.
@@ -89,6 +96,75 @@
         r.fastP99Ms.toFixed(2) + ' ms; without p50 ' + r.plainP50Ms.toFixed(2) + ' ms, p99 ' + r.plainP99Ms.toFixed(2) + ' ms');
     },
   };
+
+  // The screen stays on while the shop floor plays (the game says when). The browser drops the
+  // lock when the page is hidden; it is asked for again when the page is shown.
+  var wantAwake = false, wakeLock = null, asking = false;
+  function holdWakeLock() {
+    if (!wantAwake || wakeLock || asking || document.visibilityState !== 'visible' || !navigator.wakeLock) return;
+    asking = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      asking = false;
+      wakeLock = lock;
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+      // Off the shop floor or hidden while the browser answered.
+      if (!wantAwake || document.visibilityState !== 'visible') releaseWakeLock();
+    }, function (error) {
+      asking = false;
+      console.warn('the screen may turn off: ' + error);
+    });
+  }
+  function releaseWakeLock() {
+    if (wakeLock) wakeLock.release();
+    wakeLock = null;
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') holdWakeLock();
+    else releaseWakeLock();
+  });
+
+  // The game's files are kept by the service worker from the first start on (after the first
+  // frame: it fetches them once more, which must not slow the start). Registering also looks
+  // for a new version, which installs beside the running game and waits for the next start.
+  function keepFiles() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('beefbowl-worker.js').catch(function (error) {
+      console.warn('the game will not play offline: ' + error);
+    });
+  }
+
+  // A start: a new version that has finished installing takes over first, and the page loads
+  // again from it; the game runs only once no new version is waiting, so it never changes
+  // under the player.
+  var gameStarted = false;
+  function startGame() {
+    if (gameStarted) return;
+    gameStarted = true;
+    var script = document.createElement('script');
+    script.src = 'beefbowl.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  if (!('serviceWorker' in navigator)) {
+    startGame();
+  } else {
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || !navigator.serviceWorker.controller) {
+        startGame();
+        return;
+      }
+      var waiting = registration.waiting;
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        if (!gameStarted) location.reload();
+      });
+      waiting.postMessage('beefbowl-take-over');
+      // A worker that neither takes over nor fails (its answer is lost) does not keep the game
+      // from starting; one that has begun taking over loads the page again.
+      setTimeout(function () {
+        if (waiting.state === 'installed' || waiting.state === 'redundant') startGame();
+      }, 10000);
+    }, startGame);
+  }
 
   function download(path, name) {
     var bytes = FS.readFile(path);

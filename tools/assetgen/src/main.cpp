@@ -6,6 +6,7 @@
 //   assetgen contact-sheet --manifest M --in DIR --out DIR
 //   assetgen sound-table   --manifest M --girls DIR --in DIR --doc FILE
 //   assetgen icons         --picture PNG --out DIR --name NAME --sizes 16,32,...
+//   assetgen web-icons     --out DIR --sizes 192,512
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -198,11 +199,12 @@ int contact(const std::map<std::string, std::string>& o) {
     return 0;
 }
 
-int icons(const std::map<std::string, std::string>& o) {
+int icons(const std::map<std::string, std::string>& o, bool web) {
     std::vector<int> sizes;
     std::istringstream list(need(o, "sizes"));
     for (std::string size; std::getline(list, size, ',');) sizes.push_back(std::stoi(size));
-    writeIcons(need(o, "picture"), need(o, "out"), need(o, "name"), sizes);
+    if (web) writeWebIcons(need(o, "out"), sizes);
+    else writeIcons(need(o, "picture"), need(o, "out"), need(o, "name"), sizes);
     return 0;
 }
 
@@ -210,7 +212,7 @@ int icons(const std::map<std::string, std::string>& o) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: assetgen pictures|sounds|voices|contact-sheet|sound-table|icons --option value ...\n";
+        std::cerr << "usage: assetgen pictures|sounds|voices|contact-sheet|sound-table|icons|web-icons --option value ...\n";
         return 2;
     }
     try {
@@ -221,7 +223,8 @@ int main(int argc, char** argv) {
         if (cmd == "voices") return voices(o);
         if (cmd == "contact-sheet") return contact(o);
         if (cmd == "sound-table") return soundTable(o);
-        if (cmd == "icons") return icons(o);
+        if (cmd == "icons") return icons(o, false);
+        if (cmd == "web-icons") return icons(o, true);
         std::cerr << "unknown command " << cmd << "\n";
         return 2;
     } catch (const std::exception& e) {
