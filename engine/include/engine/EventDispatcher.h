@@ -41,7 +41,9 @@ public:
 
 private:
     void add(EventListener* listener);
-    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type) const;
+    // Those of a type that `wanted` keeps (all when empty), in the order they are asked.
+    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type,
+                                                        const std::function<bool(const EventListener&)>& wanted = {}) const;
     bool dispatchTouch(EventTouch::Code code, int id, Vec2 location);
 
     std::vector<RefPtr<EventListener>> listeners_;

@@ -9,25 +9,29 @@ namespace engine {
 
 namespace {
 // A node's place in the running scene's drawing order (children with negative z, the node,
-// the other children) as a key that compares like it: per level the child's index, doubled,
-// then a mark between the node's negative and other children. Children stay sorted by z and
-// arrival, so each index is a binary search. Empty for a node off the running scene.
-std::vector<int64_t> drawOrderKey(const Node* node, const Node* scene) {
+// the other children) as a key that compares like it, appended to `keys`: per level the
+// child's index, doubled, then a mark between the node's negative and other children.
+// Children stay sorted by z and arrival, so each index is a binary search. Nothing for a
+// node off the running scene.
+void appendDrawOrderKey(const Node* node, const Node* scene, std::vector<int64_t>& keys) {
     auto drawsBefore = [](const RefPtr<Node>& a, const Node* b) {
         if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
         return a->getOrderOfArrival() < b->getOrderOfArrival();
     };
+    const size_t start = keys.size();
     const auto& own = node->getChildren();
     const auto negatives = std::partition_point(own.begin(), own.end(), [](const auto& c) { return c->getLocalZOrder() < 0; });
-    std::vector<int64_t> key{2 * (negatives - own.begin()) - 1};
+    keys.push_back(2 * (negatives - own.begin()) - 1);
     const Node* n = node;
     for (; n != scene && n->getParent(); n = n->getParent()) {
         const auto& siblings = n->getParent()->getChildren();
-        key.push_back(2 * (std::lower_bound(siblings.begin(), siblings.end(), n, drawsBefore) - siblings.begin()));
+        keys.push_back(2 * (std::lower_bound(siblings.begin(), siblings.end(), n, drawsBefore) - siblings.begin()));
     }
-    if (n != scene) return {};
-    std::reverse(key.begin(), key.end());
-    return key;
+    if (n != scene) {
+        keys.resize(start);
+        return;
+    }
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
 }
 
 bool isDescendant(const Node* node, const Node* ancestor) {
@@ -115,28 +119,41 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type) const {
+std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type,
+                                                                    const std::function<bool(const EventListener&)>& wanted) const {
     struct Ranked {
-        RefPtr<EventListener> listener;
-        std::vector<int64_t> key;
+        EventListener* listener;
+        size_t keyBegin, keyEnd;  // in keys
     };
     const Node* scene = Director::getInstance()->getRunningScene();
+    std::vector<int64_t> keys;
     std::vector<Ranked> ranked;
-    for (auto& l : listeners_)
-        if (l->getType() == type) ranked.push_back({l, l->node_ && scene ? drawOrderKey(l->node_, scene) : std::vector<int64_t>{}});
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& ra, const Ranked& rb) {
-        const EventListener* a = ra.listener.get();
-        const EventListener* b = rb.listener.get();
+    for (auto& l : listeners_) {
+        if (l->getType() != type || (wanted && !wanted(*l))) continue;
+        const size_t begin = keys.size();
+        if (l->node_ && scene) appendDrawOrderKey(l->node_, scene, keys);
+        ranked.push_back({l.get(), begin, keys.size()});
+    }
+    auto above = [&](const Ranked& a, const Ranked& b) {
+        return std::lexicographical_compare(keys.begin() + b.keyBegin, keys.begin() + b.keyEnd, keys.begin() + a.keyBegin,
+                                            keys.begin() + a.keyEnd);
+    };
+    // A total order (arrivals are unique), so no stable sort is needed.
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& ra, const Ranked& rb) {
+        const EventListener* a = ra.listener;
+        const EventListener* b = rb.listener;
         if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
         if (a->node_ && b->node_) {
-            if (ra.key != rb.key) return ra.key > rb.key;  // drawn later = on top = asked first
+            // Drawn later = on top = asked first.
+            if (above(ra, rb)) return true;
+            if (above(rb, ra)) return false;
             return a->arrival_ > b->arrival_;
         }
         return a->arrival_ < b->arrival_;
     });
     std::vector<RefPtr<EventListener>> result;
     result.reserve(ranked.size());
-    for (auto& r : ranked) result.push_back(std::move(r.listener));
+    for (const auto& r : ranked) result.emplace_back(r.listener);
     return result;
 }
 
@@ -164,7 +181,10 @@ bool EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location
 
     EventTouch event(code);
     bool taken = false;
-    auto listeners = orderedListeners(EventListener::Type::TouchOneByOne);
+    // A touch under way goes only to the listeners that took it.
+    auto listeners = orderedListeners(EventListener::Type::TouchOneByOne, [&](const EventListener& l) {
+        return code == EventTouch::Code::Began || static_cast<const EventListenerTouchOneByOne&>(l).claimed_.count(id);
+    });
     for (auto& base : listeners) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
         if (code == EventTouch::Code::Began) {
