@@ -68,11 +68,20 @@ const ValueVector* arrayAt(const ValueMap& map, const char* key) {
     return &it->second.asValueVector();
 }
 
-// The dictionary of a save file; nothing when the file does not read as one.
-std::optional<ValueMap> readSaveFile(const engine::FileUtils& files, const std::string& path) {
-    auto root = files.getValueFromFile(path, engine::ReadLimit::kSave);
+std::optional<ValueMap> saveDictionary(std::optional<Value> root) {
     if (!root || root->getType() != Value::Type::Map) return std::nullopt;
     return std::move(root->asValueMap());
+}
+
+// The dictionary of a save file; nothing when the file does not read as one.
+std::optional<ValueMap> readSaveFile(const engine::FileUtils& files, const std::string& path) {
+    return saveDictionary(files.getValueFromFile(path, engine::ReadLimit::kSave));
+}
+
+// Whether a save file's bytes read as a save whose fields all read.
+bool readsAsSave(const std::string& bytes) {
+    const auto dict = saveDictionary(engine::plist::parse(bytes));
+    return dict && SaveFields::readsCleanly(DataManager::saveFields(), *dict);
 }
 
 }  // namespace
@@ -114,14 +123,19 @@ void DataManager::save() {
     }
 }
 
-bool DataManager::writeSave(const std::string& path) const {
-    const ValueMap dict = SaveFields::write(saveFields(), *this, unknownSaveKeys_);
+bool DataManager::writeSave(const std::string& path) {
+    const std::string bytes = engine::plist::toXml(Value(SaveFields::write(saveFields(), *this, unknownSaveKeys_)));
+    if (bytes.empty()) return false;
     auto& files = engine::Director::getInstance()->getFileUtils();
     // Only a file that still reads back cleanly may become the backup: one spoilt outside the
-    // game must not push out the last good copy.
+    // game must not push out the last good copy. The file this game wrote last reads cleanly
+    // without a look, and when it already holds this state there is nothing to write.
     bool keepBackup = false;
     if (files.isFileExist(path)) {
-        if (auto current = readSaveFile(files, path); current && SaveFields::readsCleanly(saveFields(), *current)) {
+        const auto current = engine::FileUtils::readRegularFile(path, engine::ReadLimit::kSave);
+        const bool ours = current && lastWrittenSave_ && *current == *lastWrittenSave_;
+        if (ours && bytes == *lastWrittenSave_) return true;
+        if (ours || (current && readsAsSave(*current))) {
             keepBackup = true;
         } else {
             moveCorruptSaveAside(path);
@@ -130,7 +144,9 @@ bool DataManager::writeSave(const std::string& path) const {
         // A directory in its place would refuse every save from now on.
         moveCorruptSaveAside(path);
     }
-    return files.writeValueMapToFile(dict, path, keepBackup);
+    if (!files.writeFile(path, bytes, keepBackup)) return false;
+    lastWrittenSave_ = bytes;
+    return true;
 }
 
 // A failure after a save that worked is news; one that goes on is told again now and then,

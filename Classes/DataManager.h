@@ -248,7 +248,7 @@ private:
     std::string savePath() const;
     std::optional<engine::ValueMap> readSave() const;
     void holdTimesToNow();
-    bool writeSave(const std::string& path) const;
+    bool writeSave(const std::string& path);
     void tellSaveFailure();
     void moveCorruptSaveAside(const std::string& path) const;
     Talk pickTalk(const char* kind) const;
@@ -306,6 +306,8 @@ private:
     // When the player was last told of a failing save; cleared by a save that works.
     std::optional<int64_t> saveFailureToldAt_;
     bool saveFailedFlg_ = false;
+    // The bytes of the last save written whole (synced and in place); none before the first.
+    std::optional<std::string> lastWrittenSave_;
 
     // Master data.
     engine::ValueVector customers_;

@@ -25,10 +25,10 @@ namespace tutorial_steps {
 
 const std::vector<Step>& table() {
     // Here, not beside the other constants: the table may be asked for before those of this
-    // file are made.
-    const std::vector<int> kFooterButtons = {UI::kTagDish, UI::kTagHistory, UI::kTagSetting, UI::kTagItem, UI::kTagDetail};
-    const std::vector<int> kGoalBoard = {Game::kTagCounterRight, Game::kTagGoalFrame, Game::kTagGoalProgress,
-                                         Game::kTagGoalTitle, Game::kTagGoalLabel};
+    // file are made. Made once, like the table: it is asked for every frame.
+    static const std::vector<int> kFooterButtons = {UI::kTagDish, UI::kTagHistory, UI::kTagSetting, UI::kTagItem, UI::kTagDetail};
+    static const std::vector<int> kGoalBoard = {Game::kTagCounterRight, Game::kTagGoalFrame, Game::kTagGoalProgress,
+                                                Game::kTagGoalTitle, Game::kTagGoalLabel};
     // Never destroyed: a save at the end of the process still asks it.
     static const auto* kSteps = new std::vector<Step>{
         {0, "introduction", {SetFooter{kFooterButtons, false}, PlayScenario{"claimplist/_menu_tutorial00.plist"}}, Wait::ScenarioEnd},

@@ -8,7 +8,7 @@
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"
 
-class Mob : public engine::Sprite {
+class Mob final : public engine::Sprite {
 public:
     static constexpr int kTagCoin = 78;  // the coin that rises from a served customer
 

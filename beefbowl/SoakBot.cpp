@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <typeinfo>
 
 #include "AppFactory.h"
 #include "Area.h"
@@ -401,8 +402,9 @@ void SoakBot::watchCustomers() {
         return;
     }
     for (const auto& child : g->getChildren()) {
-        auto* mob = dynamic_cast<Mob*>(child.get());
-        if (!mob) continue;
+        // Asked of every child each frame: comparing the exact type (Mob is final) is far cheaper than a cast.
+        if (typeid(*child) != typeid(Mob)) continue;
+        auto* mob = static_cast<Mob*>(child.get());
         auto it = customers_.find(mob);
         if (it == customers_.end()) {
             customers_.emplace(mob, SeenCustomer{engine::RefPtr<Mob>(mob), mob->isPickable()});

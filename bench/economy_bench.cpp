@@ -1,5 +1,5 @@
-// Save and load of the largest state the rules allow, the ten-level cost at level 90, and
-// the money text of long amounts.
+// Save and load of the largest state the rules allow (and its save asked for again with
+// nothing new), the ten-level cost at level 90, and the money text of long amounts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -64,19 +64,36 @@ private:
     std::string dir_ = "/tmp";
 };
 
+// A coin more before each save: one with nothing new since the last writes nothing.
+void saveEachChange(benchmark::State& state, DataManager* dm) {
+    for (auto _ : state) {
+        dm->addCoinNum(Money(1));
+        dm->save();
+    }
+}
+
 void BM_SaveMaximalState(benchmark::State& state) {
     EconomyState economy;
     economy.fill();
-    for (auto _ : state) economy.dm->save();
+    saveEachChange(state, economy.dm);
 }
 BENCHMARK(BM_SaveMaximalState)->Unit(benchmark::kMicrosecond);
+
+// The same state asked to be saved again: made into text and compared with the file, no write.
+void BM_SaveNothingNew(benchmark::State& state) {
+    EconomyState economy;
+    economy.fill();
+    economy.dm->save();
+    for (auto _ : state) economy.dm->save();
+}
+BENCHMARK(BM_SaveNothingNew)->Unit(benchmark::kMicrosecond);
 
 // The same with the longest money a save may hold (10,000 digits): turning it into text is
 // most of the work.
 void BM_SaveLongestMoney(benchmark::State& state) {
     EconomyState economy;
     economy.fill(9999);
-    for (auto _ : state) economy.dm->save();
+    saveEachChange(state, economy.dm);
 }
 BENCHMARK(BM_SaveLongestMoney)->Unit(benchmark::kMicrosecond);
 

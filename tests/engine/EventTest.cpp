@@ -150,3 +150,66 @@ TEST_F(Events, BackKeyArrivesAsAReleaseToNodesOnStage) {
     events.keyEvent(KeyCode::Back, false);
     EXPECT_EQ(released, 1);
 }
+
+namespace {
+// Every node in drawing order: children with negative z, the node, the other children.
+void drawingOrder(const Node* node, std::vector<const Node*>& out) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawingOrder(children[i].get(), out);
+    out.push_back(node);
+    for (; i < children.size(); ++i) drawingOrder(children[i].get(), out);
+}
+}  // namespace
+
+// Touch listeners are asked topmost first, over a tree of nested, negative and equal z-orders
+// and after it changes: the exact reverse of the drawing order.
+TEST_F(Events, ListenersAreAskedInReverseDrawingOrderHoweverDeep) {
+    auto& events = director->getEventDispatcher();
+    std::vector<const Node*> asked;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> listeners;
+    auto add = [&](Node* parent, int z) {
+        auto node = Node::create();
+        parent->addChild(node.get(), z);
+        auto listener = EventListenerTouchOneByOne::create();
+        Node* n = node.get();
+        listener->onTouchBegan = [&asked, n](Touch*, Event*) {
+            asked.push_back(n);
+            return false;  // not taken: every listener is asked
+        };
+        events.addEventListenerWithSceneGraphPriority(listener.get(), n);
+        listeners.push_back(listener);
+        return n;
+    };
+    auto expectReverseDrawingOrder = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<const Node*> drawn;
+        drawingOrder(scene.get(), drawn);
+        std::vector<const Node*> expected;
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+            if (*it != scene.get()) expected.push_back(*it);
+        asked.clear();
+        events.touchBegan(0, {10, 10});
+        events.touchEnded(0, {10, 10});
+        EXPECT_EQ(asked, expected);
+    };
+
+    Node* a = add(scene.get(), 0);
+    Node* a1 = add(a, -1);
+    Node* a2 = add(a, 0);
+    add(a2, 5);
+    add(a2, 5);  // equal z: the later one on top
+    Node* b = add(scene.get(), -2);
+    add(b, 3);
+    add(add(b, -1), -4);
+    Node* c = add(scene.get(), 0);
+    add(c, -5);
+    add(add(add(c, 2), 2), -1);
+    expectReverseDrawingOrder("as built");
+
+    b->setLocalZOrder(7);
+    add(a1, 0);
+    a2->setLocalZOrder(-3);
+    c->removeFromParent();
+    expectReverseDrawingOrder("after reordering, adding and removing");
+}

@@ -31,7 +31,10 @@ TEST_F(DataManagerFixture, AFailedSaveIsToldUntilThePlayerHeardOfIt) {
     EXPECT_EQ(asked, 0) << "a save that works tells nothing";
 
     files().setFileCalls(fullDisk());
-    for (int save = 0; save < 4; ++save) dm->save();
+    for (int save = 0; save < 4; ++save) {
+        dm->addCoinNum(Money(1));  // something to write each time
+        dm->save();
+    }
     EXPECT_EQ(asked, 2) << "asked again until the player was told, then not within the minute";
     EXPECT_TRUE(logged("write plist file failed"));
 }
@@ -63,6 +66,7 @@ TEST_F(DataManagerFixture, ASaveFailingAgainIsToldAgain) {
         for (const char* step : c.steps) {
             if (std::string(step) == "+" || std::string(step) == "-") {
                 files().setFileCalls(*step == '-' ? fullDisk() : engine::FileCalls::system());
+                dm->addCoinNum(Money(1));  // something to write: a save with nothing new writes nothing
                 dm->save();
                 EXPECT_EQ(dm->getSaveFailedFlg(), *step == '-');
             } else {

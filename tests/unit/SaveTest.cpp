@@ -36,6 +36,8 @@ std::string slurp(const std::string& path) {
 
 class SaveTest : public DataManagerFixture {
 protected:
+    std::string older;  // an earlier save's bytes
+
     void loadFixture(const std::string& name) {
         fs::copy_file(fixture(name), savePath(), fs::copy_options::overwrite_existing);
         dm->load();
@@ -306,4 +308,56 @@ TEST_F(SaveTest, KeysOfANewerGameAreWrittenBackAsTheyWere) {
     dm->load();
     dm->save();
     EXPECT_EQ(readSave(), written);
+}
+
+// A save asked for with nothing changed since the last one written has nothing to do: no
+// write, and the backup stays the state before. Anything changed, in memory or in the file
+// on disk, is written as ever.
+TEST_F(SaveTest, ASaveWithNothingChangedWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        bool writes;
+    } cases[] = {
+        {"nothing changed", [] {}, false},
+        {"coins earned", [this] { dm->addCoinNum(Money(1)); }, true},
+        {"a dish made and the same state again", [this] { dm->setAreaNum(0, 2), dm->setAreaNum(0, 1); }, false},
+        {"a customer arrived", [this] { dm->getSpawnCharaNum(); }, true},
+        {"the file deleted outside the game", [this] { fs::remove(savePath()); }, true},
+        {"the file put back to an older save", [this] { std::ofstream(savePath(), std::ios::trunc) << older; }, true},
+        {"the file spoilt outside the game", [this] { std::ofstream(savePath(), std::ios::app) << "x"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        finishTutorial();
+        dm->setAreaNum(0, 1);
+        dm->save();
+        older = slurp(savePath());
+        dm->addCoinNum(Money(100));
+        dm->save();
+        const std::string last = slurp(savePath());
+        ASSERT_EQ(slurp(savePath() + ".bak"), older);
+
+        c.between();
+        int writes = 0;
+        engine::FileCalls counting = engine::FileCalls::system();
+        counting.createTemporary = [&writes](std::string& pattern) { return ++writes, engine::FileCalls::system().createTemporary(pattern); };
+        files().setFileCalls(counting);
+        dm->save();
+        files().setFileCalls(engine::FileCalls::system());
+
+        EXPECT_EQ(writes > 0, c.writes);
+        EXPECT_FALSE(dm->getSaveFailedFlg());
+        const ValueMap onDisk = readSave();
+        EXPECT_EQ(onDisk.at("_coinNum").asString(), money::toText(dm->getCoinNum())) << "the file holds the state";
+        const auto& seats = onDisk.at("_charaNums").asValueVector();
+        const auto held = dm->getCharaNums();
+        EXPECT_EQ(std::count(seats.begin(), seats.end(), Value(-1)), std::count(held.begin(), held.end(), -1));
+        if (!c.writes) {
+            EXPECT_EQ(slurp(savePath()), last);
+            EXPECT_EQ(slurp(savePath() + ".bak"), older) << "the backup is still the state before";
+        }
+    }
 }

@@ -3,7 +3,6 @@
 // node first and only while the node is on stage and visible. Adding or removing
 // listeners while an event is being dispatched is safe.
 #include <string>
-#include <unordered_map>
 #include <vector>
 #include "engine/EventListener.h"
 
@@ -40,23 +39,17 @@ public:
     void setTouchEnabled(bool e) { touchEnabled_ = e; }
     size_t getListenerCount() const;
 
-    // The node tree changed (a child added, removed or moved): the drawing order that touch
-    // listeners are asked in is worked out again when next needed.
-    void invalidateDrawOrder() { drawOrderValid_ = false; }
-
 private:
     void add(EventListener* listener);
-    const std::unordered_map<const Node*, size_t>& drawOrder() const;
-    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type) const;
+    // Those of a type that `wanted` keeps (all when empty), in the order they are asked.
+    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type,
+                                                        const std::function<bool(const EventListener&)>& wanted = {}) const;
     bool dispatchTouch(EventTouch::Code code, int id, Vec2 location);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::vector<Touch> touches_;
     uint64_t arrivalCounter_ = 0;
     bool touchEnabled_ = true;
-    mutable std::unordered_map<const Node*, size_t> drawOrder_;
-    mutable const Node* drawOrderScene_ = nullptr;
-    mutable bool drawOrderValid_ = false;
 };
 
 }  // namespace engine

@@ -288,12 +288,13 @@ void FileUtils::removeStaleTemporaries(const std::string& path) {
     }
 }
 
-int FileUtils::openRegularFile(const std::string& path, uint64_t maxBytes) {
+namespace {
+// openRegularFile, handing on what fstat told of the file opened.
+int openRegularFileStat(const std::string& path, uint64_t maxBytes, struct stat& st) {
     // Non-blocking, so that opening a FIFO does not wait for a writer; fstat then tells
     // what was opened.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st {};
     int refusal = 0;
     if (::fstat(fd, &st) != 0) refusal = errno;
     else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
@@ -306,6 +307,12 @@ int FileUtils::openRegularFile(const std::string& path, uint64_t maxBytes) {
     errno = refusal;
     return -1;
 }
+}  // namespace
+
+int FileUtils::openRegularFile(const std::string& path, uint64_t maxBytes) {
+    struct stat st {};
+    return openRegularFileStat(path, maxBytes, st);
+}
 
 bool FileUtils::isReadableFile(const std::string& path, uint64_t maxBytes) {
     int fd = openRegularFile(path, maxBytes);
@@ -315,11 +322,11 @@ bool FileUtils::isReadableFile(const std::string& path, uint64_t maxBytes) {
 }
 
 std::optional<std::string> FileUtils::readRegularFile(const std::string& path, uint64_t maxBytes) {
-    int fd = openRegularFile(path, maxBytes);
-    if (fd < 0) return std::nullopt;
     struct stat st {};
+    int fd = openRegularFileStat(path, maxBytes, st);
+    if (fd < 0) return std::nullopt;
     std::string data;
-    if (::fstat(fd, &st) == 0) data.reserve(static_cast<size_t>(st.st_size));
+    data.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);

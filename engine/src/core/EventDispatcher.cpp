@@ -1,7 +1,6 @@
 #include "engine/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -9,14 +8,30 @@
 namespace engine {
 
 namespace {
-// Drawing order of every node of the running scene (children with negative z, the node,
-// the other children), so scene-graph listeners can be asked topmost first.
-void collectDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i].get(), order);
-    order[node] = order.size();
-    for (; i < children.size(); ++i) collectDrawOrder(children[i].get(), order);
+// A node's place in the running scene's drawing order (children with negative z, the node,
+// the other children) as a key that compares like it, appended to `keys`: per level the
+// child's index, doubled, then a mark between the node's negative and other children.
+// Children stay sorted by z and arrival, so each index is a binary search. Nothing for a
+// node off the running scene.
+void appendDrawOrderKey(const Node* node, const Node* scene, std::vector<int64_t>& keys) {
+    auto drawsBefore = [](const RefPtr<Node>& a, const Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    };
+    const size_t start = keys.size();
+    const auto& own = node->getChildren();
+    const auto negatives = std::partition_point(own.begin(), own.end(), [](const auto& c) { return c->getLocalZOrder() < 0; });
+    keys.push_back(2 * (negatives - own.begin()) - 1);
+    const Node* n = node;
+    for (; n != scene && n->getParent(); n = n->getParent()) {
+        const auto& siblings = n->getParent()->getChildren();
+        keys.push_back(2 * (std::lower_bound(siblings.begin(), siblings.end(), n, drawsBefore) - siblings.begin()));
+    }
+    if (n != scene) {
+        keys.resize(start);
+        return;
+    }
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
 }
 
 bool isDescendant(const Node* node, const Node* ancestor) {
@@ -104,37 +119,41 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
 
-const std::unordered_map<const Node*, size_t>& EventDispatcher::drawOrder() const {
-    const Node* scene = Director::getInstance()->getRunningScene();
-    if (!drawOrderValid_ || scene != drawOrderScene_) {
-        drawOrder_.clear();
-        if (scene) collectDrawOrder(scene, drawOrder_);
-        drawOrderScene_ = scene;
-        drawOrderValid_ = true;
-    }
-    return drawOrder_;
-}
-
-std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type) const {
-    std::vector<RefPtr<EventListener>> result;
-    for (auto& l : listeners_)
-        if (l->getType() == type) result.push_back(l);
-    static const std::unordered_map<const Node*, size_t> kNoOrder;
-    bool needOrder = std::any_of(result.begin(), result.end(), [](const auto& l) { return l->node_ != nullptr; });
-    const auto& order = needOrder ? drawOrder() : kNoOrder;
-    auto rank = [&](const EventListener* l) -> size_t {
-        auto it = order.find(l->node_);
-        return it == order.end() ? 0 : it->second;
+std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type,
+                                                                    const std::function<bool(const EventListener&)>& wanted) const {
+    struct Ranked {
+        EventListener* listener;
+        size_t keyBegin, keyEnd;  // in keys
     };
-    std::stable_sort(result.begin(), result.end(), [&](const auto& a, const auto& b) {
+    const Node* scene = Director::getInstance()->getRunningScene();
+    std::vector<int64_t> keys;
+    std::vector<Ranked> ranked;
+    for (auto& l : listeners_) {
+        if (l->getType() != type || (wanted && !wanted(*l))) continue;
+        const size_t begin = keys.size();
+        if (l->node_ && scene) appendDrawOrderKey(l->node_, scene, keys);
+        ranked.push_back({l.get(), begin, keys.size()});
+    }
+    auto above = [&](const Ranked& a, const Ranked& b) {
+        return std::lexicographical_compare(keys.begin() + b.keyBegin, keys.begin() + b.keyEnd, keys.begin() + a.keyBegin,
+                                            keys.begin() + a.keyEnd);
+    };
+    // A total order (arrivals are unique), so no stable sort is needed.
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& ra, const Ranked& rb) {
+        const EventListener* a = ra.listener;
+        const EventListener* b = rb.listener;
         if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
         if (a->node_ && b->node_) {
-            size_t ra = rank(a.get()), rb = rank(b.get());
-            if (ra != rb) return ra > rb;  // drawn later = on top = asked first
+            // Drawn later = on top = asked first.
+            if (above(ra, rb)) return true;
+            if (above(rb, ra)) return false;
             return a->arrival_ > b->arrival_;
         }
         return a->arrival_ < b->arrival_;
     });
+    std::vector<RefPtr<EventListener>> result;
+    result.reserve(ranked.size());
+    for (const auto& r : ranked) result.emplace_back(r.listener);
     return result;
 }
 
@@ -162,7 +181,10 @@ bool EventDispatcher::dispatchTouch(EventTouch::Code code, int id, Vec2 location
 
     EventTouch event(code);
     bool taken = false;
-    auto listeners = orderedListeners(EventListener::Type::TouchOneByOne);
+    // A touch under way goes only to the listeners that took it.
+    auto listeners = orderedListeners(EventListener::Type::TouchOneByOne, [&](const EventListener& l) {
+        return code == EventTouch::Code::Began || static_cast<const EventListenerTouchOneByOne&>(l).claimed_.count(id);
+    });
     for (auto& base : listeners) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
         if (code == EventTouch::Code::Began) {

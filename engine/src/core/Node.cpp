@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 uint64_t nextArrival() { return Director::getInstance()->nextOrderOfArrival(); }
-void treeChanged() { Director::getInstance()->getEventDispatcher().invalidateDrawOrder(); }
 
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -59,7 +58,6 @@ void Node::insertChild(Node* child, int z) {
     auto pos = std::upper_bound(children_.begin(), children_.end(), child,
                                 [](const Node* c, const RefPtr<Node>& other) { return drawsBefore(c, other.get()); });
     children_.insert(pos, RefPtr<Node>(child));
-    treeChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -97,7 +95,6 @@ void Node::removeChild(Node* child, bool cleanup) {
     // onExit may have changed the list; look the child up again.
     it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
-    treeChanged();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -106,7 +103,6 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
-    treeChanged();
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();
