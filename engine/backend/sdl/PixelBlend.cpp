@@ -4,6 +4,8 @@
 // what a vector cannot hold at the end of a row goes through the same formula pixel by pixel.
 #include "PixelBlend.h"
 
+#include <algorithm>
+
 // AVX-512 and SVE would add build time for pictures a few hundred pixels wide.
 #ifndef HWY_DISABLED_TARGETS
 #define HWY_DISABLED_TARGETS (HWY_AVX3 | HWY_AVX3_DL | HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128)
@@ -231,6 +233,65 @@ void blendFill(Pixels target, int width, int height, const uint8_t colour[4]) {
 }
 
 const char* targetName() { return BEEFBOWL_PIXELBLEND_CALL(TargetName)(); }
+
+namespace {
+using Point = Triangle::Point;
+int64_t cross(Point a, Point b, int64_t x, int64_t y) {
+    return int64_t(b.x - a.x) * (y - a.y) - int64_t(b.y - a.y) * (x - a.x);
+}
+// An edge's own pixels belong to the triangle on its top or left side only, so that triangles
+// sharing an edge draw each pixel once.
+bool topOrLeft(Point a, Point b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+}  // namespace
+
+// Pixel centres tested against the three edges in half pixels; the picture's pixel interpolated
+// from the corners by the same weights, its largest row and column pulled in by one so that the
+// far corners stay on the picture.
+void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, Area clip, Triangle triangle,
+                   Tint tint) {
+    Point* s = triangle.source;
+    const Point* d = triangle.target;
+    int64_t area = cross(d[0], d[1], d[2].x, d[2].y);
+    const bool clockwise = area > 0;
+    area = area < 0 ? -area : area;
+    if (area == 0) return;
+    const int sx0 = std::min({s[0].x, s[1].x, s[2].x}), sx1 = std::max({s[0].x, s[1].x, s[2].x});
+    const int sy0 = std::min({s[0].y, s[1].y, s[2].y}), sy1 = std::max({s[0].y, s[1].y, s[2].y});
+    for (int i = 0; i < 3; ++i) {
+        if (sx1 > sx0 && s[i].x == sx1) --s[i].x;
+        if (sy1 > sy0 && s[i].y == sy1) --s[i].y;
+    }
+    const int dx0 = std::min({d[0].x, d[1].x, d[2].x}), dx1 = std::max({d[0].x, d[1].x, d[2].x});
+    const int dy0 = std::min({d[0].y, d[1].y, d[2].y}), dy1 = std::max({d[0].y, d[1].y, d[2].y});
+    const int x0 = std::max(dx0 >> 1, clip.x0), x1 = std::min((dx0 >> 1) + ((dx1 - dx0) >> 1), clip.x1);
+    const int y0 = std::max(dy0 >> 1, clip.y0), y1 = std::min((dy0 >> 1) + ((dy1 - dy0) >> 1), clip.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int64_t sign = clockwise ? 1 : -1;
+    // Steps of the edge functions a pixel right and a row down.
+    const int64_t right[3] = {sign * 2 * (d[1].y - d[2].y), sign * 2 * (d[2].y - d[0].y), sign * 2 * (d[0].y - d[1].y)};
+    const int64_t down[3] = {sign * 2 * (d[2].x - d[1].x), sign * 2 * (d[0].x - d[2].x), sign * 2 * (d[1].x - d[0].x)};
+    const int64_t cx = int64_t(x0) * 2 + 1, cy = int64_t(y0) * 2 + 1;
+    int64_t row[3] = {sign * cross(d[1], d[2], cx, cy), sign * cross(d[2], d[0], cx, cy), sign * cross(d[0], d[1], cx, cy)};
+    const int64_t bias[3] = {topOrLeft(d[1], d[2], clockwise) ? 0 : -1, topOrLeft(d[2], d[0], clockwise) ? 0 : -1,
+                             topOrLeft(d[0], d[1], clockwise) ? 0 : -1};
+    const int64_t u0 = s[0].x - s[2].x, u1 = s[1].x - s[2].x, v0 = s[0].y - s[2].y, v1 = s[1].y - s[2].y;
+    const int64_t u2 = s[2].x * area, v2 = s[2].y * area;
+    for (int y = y0; y < y1; ++y) {
+        int64_t w[3] = {row[0], row[1], row[2]};
+        uint8_t* line = target.row0 + ptrdiff_t(y) * target.pitch;
+        for (int x = x0; x < x1; ++x) {
+            if (w[0] + bias[0] >= 0 && w[1] + bias[1] >= 0 && w[2] + bias[2] >= 0) {
+                const int64_t px = (w[0] * u0 + w[1] * u1 + u2) / area, py = (w[0] * v0 + w[1] * v1 + v2) / area;
+                detail::blendTinted(picture + py * picturePitch + px * 4, line + ptrdiff_t(x) * 4, tint.byte);
+            }
+            for (int i = 0; i < 3; ++i) w[i] += right[i];
+        }
+        for (int i = 0; i < 3; ++i) row[i] += down[i];
+    }
+}
 
 }  // namespace engine::pixelblend
 #endif
