@@ -35,6 +35,16 @@ constexpr uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 #define BEEFBOWL_PIXELBLEND_SDL_X86 1
 #endif
 
+// Pictures are read a few rows ahead: their rows are short and far apart in memory, and one
+// fetched only when it is reached keeps the blending waiting.
+constexpr int kRowsAhead = 4;
+inline void askForRow(const uint8_t* source, uint8_t* target, int width) {
+    for (int x = 0; x < width; x += 16) {
+        __builtin_prefetch(source + x * 4);
+        __builtin_prefetch(target + x * 4, 1);
+    }
+}
+
 inline void blendUntinted(const uint8_t* s, uint8_t* d) {
     const uint32_t a = s[3];
     if (a == 0) return;
@@ -51,6 +61,7 @@ inline void blendTinted(const uint8_t* s, uint8_t* d, const uint8_t* tint) {
     uint32_t t[4];
     for (int c = 0; c < 4; ++c) t[c] = div255(uint32_t(s[c]) * tint[c]);
     const uint32_t a = t[3];
+    if (a == 0) return;
     for (int c = 0; c < 4; ++c) {
         const uint32_t premultiplied = c == 3 ? a : div255(t[c] * a);
         d[c] = uint8_t(premultiplied + div255((255 - a) * d[c]));
@@ -168,6 +179,8 @@ void BlendPictureRows(const uint8_t* picture, ptrdiff_t picturePitch, Pixels tar
     for (int y = 0; y < height; ++y) {
         const uint8_t* s = picture + y * picturePitch;
         uint8_t* t = target.row0 + y * target.pitch;
+        if (y + detail::kRowsAhead < height)
+            detail::askForRow(s + detail::kRowsAhead * picturePitch, t + detail::kRowsAhead * target.pitch, width);
 #ifdef BEEFBOWL_PIXELBLEND_VECTORS
         if (untinted) BlendRow(s, t, size_t(width), true, Untinted{}, detail::blendUntinted);
         else BlendRow(s, t, size_t(width), false, tinted, tintedPixel);
@@ -239,6 +252,26 @@ using Point = Triangle::Point;
 int64_t cross(Point a, Point b, int64_t x, int64_t y) {
     return int64_t(b.x - a.x) * (y - a.y) - int64_t(b.y - a.y) * (x - a.x);
 }
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+// n / area as C divides (towards zero), kept as a quotient rounded down and a remainder so that
+// stepping n along a row costs no division.
+// (A triangle's doubled area in half pixels, and so every remainder, stays below 2^31: its
+// corners are within 8192 pixels of the target's.)
+struct Interpolation {
+    int32_t quotient = 0, remainder = 0;
+    static Interpolation of(int64_t n, int64_t area) {
+        const int64_t q = floorDiv(n, area);
+        return {int32_t(q), int32_t(n - q * area)};
+    }
+    int32_t truncated() const { return quotient < 0 && remainder != 0 ? quotient + 1 : quotient; }
+    void advance(const Interpolation& by, int32_t area) {
+        quotient += by.quotient;
+        remainder += by.remainder;
+        if (remainder >= area) remainder -= area, ++quotient;
+    }
+};
 // An edge's own pixels belong to the triangle on its top or left side only, so that triangles
 // sharing an edge draw each pixel once.
 bool topOrLeft(Point a, Point b, bool clockwise) {
@@ -279,17 +312,43 @@ void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target
                              topOrLeft(d[0], d[1], clockwise) ? 0 : -1};
     const int64_t u0 = s[0].x - s[2].x, u1 = s[1].x - s[2].x, v0 = s[0].y - s[2].y, v1 = s[1].y - s[2].y;
     const int64_t u2 = s[2].x * area, v2 = s[2].y * area;
-    for (int y = y0; y < y1; ++y) {
-        int64_t w[3] = {row[0], row[1], row[2]};
-        uint8_t* line = target.row0 + ptrdiff_t(y) * target.pitch;
-        for (int x = x0; x < x1; ++x) {
-            if (w[0] + bias[0] >= 0 && w[1] + bias[1] >= 0 && w[2] + bias[2] >= 0) {
-                const int64_t px = (w[0] * u0 + w[1] * u1 + u2) / area, py = (w[0] * v0 + w[1] * v1 + v2) / area;
-                detail::blendTinted(picture + py * picturePitch + px * 4, line + ptrdiff_t(x) * 4, tint.byte);
+    const int64_t uStep = right[0] * u0 + right[1] * u1, vStep = right[0] * v0 + right[1] * v1;
+    const Interpolation uAlong = Interpolation::of(uStep, area), vAlong = Interpolation::of(vStep, area);
+    const int32_t area32 = int32_t(area);
+    // Rows a band at a time: their spans worked out and the target's lines asked for first, so
+    // that the memory fetches them together rather than one row after another.
+    constexpr int kBand = 32;
+    int64_t firsts[kBand], lasts[kBand];
+    for (int band = y0; band < y1; band += kBand) {
+        const int rows = std::min(kBand, y1 - band);
+        for (int r = 0; r < rows; ++r) {
+            const int64_t w[3] = {row[0] + down[0] * r, row[1] + down[1] * r, row[2] + down[2] * r};
+            int64_t first = 0, last = x1 - x0 - 1;
+            for (int i = 0; i < 3; ++i) {
+                const int64_t need = -bias[i] - w[i];  // right[i] * k must reach it
+                if (right[i] > 0) first = std::max(first, -floorDiv(-need, right[i]));
+                else if (right[i] < 0) last = std::min(last, floorDiv(-need, -right[i]));
+                else if (need > 0) last = -1;
             }
-            for (int i = 0; i < 3; ++i) w[i] += right[i];
+            firsts[r] = first, lasts[r] = last;
+            const uint8_t* line = target.row0 + ptrdiff_t(band + r) * target.pitch + ptrdiff_t(x0) * 4;
+            for (int64_t k = first; k <= last; k += 16) __builtin_prefetch(line + k * 4, 1);
+            if (first <= last) __builtin_prefetch(line + last * 4, 1);
         }
-        for (int i = 0; i < 3; ++i) row[i] += down[i];
+        for (int r = 0; r < rows; ++r) {
+            const int64_t first = firsts[r], last = lasts[r];
+            if (first > last) continue;
+            const int64_t w0 = row[0] + down[0] * r + right[0] * first, w1 = row[1] + down[1] * r + right[1] * first;
+            Interpolation u = Interpolation::of(w0 * u0 + w1 * u1 + u2, area);
+            Interpolation v = Interpolation::of(w0 * v0 + w1 * v1 + v2, area);
+            uint8_t* pixel = target.row0 + ptrdiff_t(band + r) * target.pitch + ptrdiff_t(x0 + first) * 4;
+            for (int64_t k = first; k <= last; ++k, pixel += 4) {
+                detail::blendTinted(picture + ptrdiff_t(v.truncated()) * picturePitch + u.truncated() * 4, pixel, tint.byte);
+                u.advance(uAlong, area32);
+                v.advance(vAlong, area32);
+            }
+        }
+        for (int i = 0; i < 3; ++i) row[i] += down[i] * rows;
     }
 }
 

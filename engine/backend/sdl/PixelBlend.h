@@ -46,7 +46,7 @@ struct Area {
 // The pixels of `target` in the triangle and in `clip`, each blended with the picture's pixel
 // that falls on it, tinted (one colour for the whole triangle): the pixels, the picture's pixel
 // for each and the blend of SDL's software renderer for a textured triangle. `target` starts at
-// the target's first pixel.
+// the target's first pixel; the corners are at most 8192 pixels from it.
 void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, Area clip, Triangle triangle,
                    Tint tint);
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "PixelBlend.h"
@@ -84,10 +85,12 @@ bool SdlRenderer::trianglesWithVectors(SDL_Texture* t, const SDL_Vertex* v, size
     };
     // SDL blits triangles that make an upright rectangle as one; only turned ones are ours.
     auto upright = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x || a.y == b.y; };
+    auto far = [](const SDL_FPoint& p) { return !(std::fabs(p.x) <= 8192 && std::fabs(p.y) <= 8192); };
     for (size_t i = 0; i < count; i += 3) {
         const SDL_Vertex &a = corner(i), &b = corner(i + 1), &c = corner(i + 2);
         if (!sameColour(a.color, b.color) || !sameColour(a.color, c.color) || upright(a.position, b.position) ||
-            upright(b.position, c.position) || upright(a.position, c.position))
+            upright(b.position, c.position) || upright(a.position, c.position) || far(a.position) || far(b.position) ||
+            far(c.position))
             return false;
     }
     SDL_Surface* surface = drawnSurface();
