@@ -480,4 +480,87 @@ TEST_F(FastPathTest, AFrameAskingForWhatTheLastOneShowedIsNotDrawnAgain) {
     }
 }
 
+// A frame that differs from the one shown in a few draws is drawn again only where those reach,
+// before and now, and shows just what a frame drawn whole shows: pictures moved, stretched,
+// turned, tinted, put in another order, a label's text, a rectangle faded.
+TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) {
+    auto soft = Sprite::create("soft.png");
+    soft->setPosition(320, 568);
+    scene->addChild(soft.get());
+    auto stretched = Sprite::create("soft.png");
+    stretched->setScale(0.55f);
+    stretched->setPosition(150.3f, 300.7f);
+    scene->addChild(stretched.get());
+    auto opaque = Sprite::create("opaque.png");
+    opaque->setPosition(420, 700);
+    scene->addChild(opaque.get());
+    auto label = Label::createWithTTF("100", rendertest::kFont, 30);
+    ASSERT_TRUE(label);
+    label->setPosition(320, 900);
+    scene->addChild(label.get());
+    auto veil = LayerColor::create({0, 0, 0, 120}, 300, 200);
+    veil->setPosition(50, 800);
+    scene->addChild(veil.get());
+    std::string error;
+    auto window = SdlRenderer::createOffscreen(640, 1136, error);
+    auto whole = SdlRenderer::createOffscreen(640, 1136, error);
+    ASSERT_TRUE(window && whole) << error;
+    window->setSkipsUnchangedFrames(true);
+    const size_t all = 640 * 1136;
+    auto draw = [&](SdlRenderer& r) {
+        r.beginFrame();
+        director->drawScene(r);
+        r.endFrame();
+    };
+    auto differs = [&] {
+        SDL_Surface* a = window->readDesignArea(error);
+        SDL_Surface* b = whole->readDesignArea(error);
+        int pixels = a && b ? 0 : -1;
+        for (int y = 0; pixels >= 0 && y < a->h; ++y)
+            pixels += std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(y) * a->pitch,
+                                  static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch, size_t(a->w) * 4) != 0;
+        if (a) SDL_FreeSurface(a);
+        if (b) SDL_FreeSurface(b);
+        return pixels;  // rows that differ
+    };
+    // Drawn whole a few times first, so that both draw the stretched picture from its scaled copy.
+    for (int i = 0; i < 3; ++i) {
+        window->redraw();
+        draw(*window);
+        draw(*whole);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool inPart;  // drawn again only in part
+    } steps[] = {
+        {"a redraw asked for", [&] { window->redraw(); }, false},
+        {"a picture moved by half a point", [&] { soft->setPosition(320.5f, 570); }, true},
+        {"a stretched picture moved", [&] { stretched->setPosition(160, 310); }, true},
+        {"a picture turned", [&] { soft->setRotation(12); }, true},
+        {"a label with a new text", [&] { label->setString("101"); }, true},
+        {"a translucent rectangle faded", [&] { veil->setOpacity(60); }, true},
+        {"an opaque picture moved over another", [&] { opaque->setPosition(330, 600); }, true},
+        {"a label and a rectangle in another order", [&] { label->setLocalZOrder(1); }, true},
+        {"a picture removed: other draws, drawn whole", [&] { stretched->setVisible(false); }, false},
+        {"a picture tinted", [&] { soft->setColor({200, 120, 60}); }, true},
+        {"a redraw asked for", [&] { window->redraw(); }, false},
+        {"everything moved", [&] { scene->setPosition(3, 5); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        draw(*window);
+        draw(*whole);
+        EXPECT_EQ(differs(), 0);
+        if (step.inPart) {
+            EXPECT_GT(window->getRedrawnPixels(), 0u);
+            EXPECT_LT(window->getRedrawnPixels(), all / 2);
+        } else {
+            EXPECT_EQ(window->getRedrawnPixels(), all);
+        }
+    }
+}
+
 }  // namespace

@@ -189,33 +189,62 @@ void SdlRenderer::flush() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const PixelRect output{0, 0, ow, oh};
-    if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))
-        clearPending_.reset();
-    clearNow();
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        Pending& p = pending_[i];
-        hiddenCount_ += p.hidden;
-        if (!p.hidden) {
-            coversInForce_.clear();
-            for (size_t k = 0; k < p.coversAfter; ++k)
-                if (!covers[k].intersection(p.reach).empty()) coversInForce_.push_back(covers[k]);
-            setClip(p.clip);
-            switch (p.kind) {
-                case Pending::Kind::Rect:
-                    drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
-                    break;
-                case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
-                case Pending::Kind::Triangles:
-                    drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
-                    break;
-            }
+    for (const Pending& p : pending_) hiddenCount_ += p.hidden;
+    if (!changed_.empty()) {
+        redrawnPixels_ = 0;
+        for (const PixelRect& area : changed_) {
+            drawWithin(area);
+            redrawnPixels_ += pixelsOf(area);
         }
-        if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
+        clearPending_.reset();
+    } else {
+        redrawnPixels_ = pixelsOf(output);
+        if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))
+            clearPending_.reset();
+        clearNow();
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            Pending& p = pending_[i];
+            if (!p.hidden) drawPending(p, p.clip);
+            if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
+        }
     }
     coversInForce_.clear();
     pending_.clear();
     pendingVertices_.clear();
     applyClip();
+}
+
+void SdlRenderer::drawPending(const Pending& p, const PixelRect& clip) {
+    coversInForce_.clear();
+    for (size_t k = 0; k < p.coversAfter; ++k)
+        if (!covers_[k].intersection(p.reach).empty()) coversInForce_.push_back(covers_[k]);
+    setClip(clip);
+    switch (p.kind) {
+        case Pending::Kind::Rect:
+            drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
+            break;
+        case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
+        case Pending::Kind::Triangles:
+            drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
+            break;
+    }
+}
+
+// Cleared as the whole frame would be, then every draw that reaches into the area drawn clipped
+// to it.
+void SdlRenderer::drawWithin(const PixelRect& area) {
+    if (clearPending_) {
+        const Color4B c = *clearPending_;
+        setClip(area);
+        const SDL_Rect r{area.x, area.y, area.w, area.h};
+        if (c.a != 255 || !vectorsDraw() || !fillWithVectors(r, c)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+    }
+    for (const Pending& p : pending_)
+        if (!p.hidden && !p.reach.intersection(area).empty()) drawPending(p, p.clip.intersection(area));
 }
 
 bool SdlRenderer::readAhead(const Pending& p) {

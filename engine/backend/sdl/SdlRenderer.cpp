@@ -191,7 +191,7 @@ void SdlRenderer::endFrame() {
         ++unchangedFrames_;
     } else {
         finishFrame();
-        if (!target_) SDL_RenderPresent(renderer_);
+        if (!target_) present();
     }
     releaseIdlePixels(kIdlePixelFrames);
 }

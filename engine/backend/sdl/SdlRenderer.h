@@ -72,12 +72,15 @@ public:
     // draw left out whole, every pixel it reaches).
     size_t getCoveredPixels() const { return coveredPixels_; }
     // A window's: with the frame held (software, fast paths), a frame that asks for just what the
-    // one shown last asked for is neither drawn nor shown again. `redraw` after whatever spoils
-    // what the window shows (exposed, resized).
+    // one shown last asked for is neither drawn nor shown again, and one that differs from it only
+    // in some draws is drawn and shown only where those reach, before and now. `redraw` after
+    // whatever spoils what the window shows (exposed, resized).
     void setSkipsUnchangedFrames(bool on) { skipUnchanged_ = on; }
     void redraw();
     // Frames not drawn since the renderer was made, for being the same as the one shown.
     uint64_t getUnchangedFrames() const { return unchangedFrames_; }
+    // Pixels drawn in the last frame drawn: the whole output, or the parts that changed.
+    size_t getRedrawnPixels() const { return redrawnPixels_; }
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
 
@@ -185,9 +188,18 @@ private:
     bool clearWithVectors(const Color4B& color);
     // The clear asked for by beginFrame, done now unless it is still to come.
     void clearNow();
-    uint64_t frameSignature() const;
-    // Whether the held frame is the one shown last (remembered as shown otherwise).
+    // What a held draw asks for, and what the frame as a whole does (output, viewport, clear).
+    uint64_t drawSignature(const Pending& p) const;
+    uint64_t frameSettings() const;
+    // Whether the held frame is the one shown last (remembered as shown otherwise); if it differs
+    // from it only in some draws, `changed_` tells where.
     bool showsThisFrameAlready();
+    // The held draws drawn within `area` only.
+    void drawWithin(const PixelRect& area);
+    void drawPending(const Pending& p, const PixelRect& clip);
+    // Whether the draw, clipped further, puts down the same pixels where it still draws.
+    bool drawsTheSameClipped(const Pending& p);
+    void present();
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
@@ -205,8 +217,18 @@ private:
     // A held frame is cleared when it is drawn, and not at all when an opaque draw covers it.
     std::optional<Color4B> clearPending_;
     bool skipUnchanged_ = false;
-    std::optional<uint64_t> shown_;  // the signature of the frame the window shows
+    // The frame the window shows: its settings, each draw's signature and reach, its surface.
+    std::optional<uint64_t> shown_;
+    struct ShownDraw {
+        uint64_t signature = 0;
+        PixelRect reach;
+    };
+    std::vector<ShownDraw> shownDraws_;
+    const void* shownSurface_ = nullptr;
     std::vector<RefPtr<Texture>> shownPictures_;
+    // Where the frame being drawn differs from the one shown, in rectangles apart; empty: all.
+    std::vector<PixelRect> changed_;
+    size_t redrawnPixels_ = 0;
     uint64_t unchangedFrames_ = 0;
     std::vector<Pending> pending_;
     // What the held frame's draws paint opaque, the last draw's first; while a draw is drawn, the
