@@ -5,6 +5,7 @@
 #include "PixelBlend.h"
 
 #include <algorithm>
+#include <cstring>
 
 // AVX-512 and SVE would add build time for pictures a few hundred pixels wide.
 #ifndef HWY_DISABLED_TARGETS
@@ -165,15 +166,31 @@ HWY_INLINE void BlendRow(const uint8_t* s, uint8_t* t, size_t width, bool untint
 }
 #endif
 
-void BlendPictureRows(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, int width, int height,
-                      Tint tint) {
-    const bool untinted = tint.untinted();
 #ifdef BEEFBOWL_PIXELBLEND_VECTORS
+HWY_INLINE Tinted TintedBy(const Tint& tint) {
     const D16 d;
     alignas(16) static constexpr uint16_t kOpaqueLane[8] = {0, 0, 0, 255, 0, 0, 0, 255};
     alignas(16) uint16_t tintLanes[8];
     for (int i = 0; i < 8; ++i) tintLanes[i] = tint.byte[i % 4];
-    const Tinted tinted{hn::LoadDup128(d, tintLanes), hn::LoadDup128(d, kOpaqueLane)};
+    return Tinted{hn::LoadDup128(d, tintLanes), hn::LoadDup128(d, kOpaqueLane)};
+}
+#endif
+
+// One row by the general blitter's formula, tinted or not.
+void BlendTintedRow(const uint8_t* source, uint8_t* target, int width, Tint tint) {
+#ifdef BEEFBOWL_PIXELBLEND_VECTORS
+    const auto tintedPixel = [&](const uint8_t* sp, uint8_t* tp) { detail::blendTinted(sp, tp, tint.byte); };
+    BlendRow(source, target, size_t(width), false, TintedBy(tint), tintedPixel);
+#else
+    for (int x = 0; x < width; ++x) detail::blendTinted(source + 4 * x, target + 4 * x, tint.byte);
+#endif
+}
+
+void BlendPictureRows(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, int width, int height,
+                      Tint tint) {
+    const bool untinted = tint.untinted();
+#ifdef BEEFBOWL_PIXELBLEND_VECTORS
+    const Tinted tinted = TintedBy(tint);
     const auto tintedPixel = [&](const uint8_t* sp, uint8_t* tp) { detail::blendTinted(sp, tp, tint.byte); };
 #endif
     for (int y = 0; y < height; ++y) {
@@ -231,6 +248,7 @@ namespace engine::pixelblend {
 #else
 HWY_EXPORT(BlendPictureRows);
 HWY_EXPORT(BlendFillRows);
+HWY_EXPORT(BlendTintedRow);
 HWY_EXPORT(TargetName);
 #define BEEFBOWL_PIXELBLEND_CALL(name) HWY_DYNAMIC_DISPATCH(name)
 #endif
@@ -317,8 +335,9 @@ void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target
     const int32_t area32 = int32_t(area);
     // Rows a band at a time: their spans worked out and the target's lines asked for first, so
     // that the memory fetches them together rather than one row after another.
-    constexpr int kBand = 32;
+    constexpr int kBand = 32, kGathered = 64;
     int64_t firsts[kBand], lasts[kBand];
+    uint32_t gathered[kGathered];
     for (int band = y0; band < y1; band += kBand) {
         const int rows = std::min(kBand, y1 - band);
         for (int r = 0; r < rows; ++r) {
@@ -341,11 +360,17 @@ void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target
             const int64_t w0 = row[0] + down[0] * r + right[0] * first, w1 = row[1] + down[1] * r + right[1] * first;
             Interpolation u = Interpolation::of(w0 * u0 + w1 * u1 + u2, area);
             Interpolation v = Interpolation::of(w0 * v0 + w1 * v1 + v2, area);
+            // The picture's pixels for the row gathered, then blended in one go.
             uint8_t* pixel = target.row0 + ptrdiff_t(band + r) * target.pitch + ptrdiff_t(x0 + first) * 4;
-            for (int64_t k = first; k <= last; ++k, pixel += 4) {
-                detail::blendTinted(picture + ptrdiff_t(v.truncated()) * picturePitch + u.truncated() * 4, pixel, tint.byte);
-                u.advance(uAlong, area32);
-                v.advance(vAlong, area32);
+            for (int64_t k = first; k <= last;) {
+                const int n = int(std::min<int64_t>(kGathered, last - k + 1));
+                for (int i = 0; i < n; ++i) {
+                    std::memcpy(gathered + i, picture + ptrdiff_t(v.truncated()) * picturePitch + u.truncated() * 4, 4);
+                    u.advance(uAlong, area32);
+                    v.advance(vAlong, area32);
+                }
+                BEEFBOWL_PIXELBLEND_CALL(BlendTintedRow)(reinterpret_cast<const uint8_t*>(gathered), pixel, n, tint);
+                k += n, pixel += 4 * n;
             }
         }
         for (int i = 0; i < 3; ++i) row[i] += down[i] * rows;
