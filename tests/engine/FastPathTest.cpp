@@ -40,6 +40,22 @@ protected:
         director->runWithScene(scene.get());
         frame();
     }
+    // The sprite added to the scene for a frame, with `clipped` in a scroll view whose edge cuts
+    // through it (at kInView: the view shows the top of its content, as tall as the screen);
+    // what to remove afterwards.
+    static constexpr float kInView = 1136 - 150 + 60;
+    RefPtr<Node> show(const RefPtr<Sprite>& sprite, bool clipped) {
+        RefPtr<Node> holder = sprite;
+        if (clipped) {
+            auto view = ScrollView::create({150, 150});
+            view->setPosition(40, 40);
+            view->addChild(sprite.get());
+            holder = view;
+        }
+        scene->addChild(holder.get());
+        frame();
+        return holder;
+    }
     RefPtr<Scene> scene;
 };
 
@@ -71,8 +87,8 @@ TEST_F(FastPathTest, EveryKindOfQuadDrawsTheSamePixels) {
         {"scaled and faded", "soft.png", 0.75f, {320, 568}, {255, 255, 255}, 120},
         {"scaled and added", "soft.png", 0.6f, {320, 568}, {255, 255, 255}, 255, BlendMode::Additive},
         {"scaled and mirrored", "soft.png", 0.8f, {320, 568}, {255, 255, 255}, 255, BlendMode::Alpha, true},
-        {"scaled in a clip", "soft.png", 0.8f, {100, 100}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
-        {"1:1 in a clip", "soft.png", 1, {100, 100}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
+        {"scaled in a clip", "soft.png", 0.8f, {100, kInView}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
+        {"1:1 in a clip", "soft.png", 1, {100, kInView}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
         {"opaque 1:1", "opaque.png", 1, {320.4f, 568}},
         {"opaque scaled", "opaque.png", 0.66f, {320, 568}},
         {"opaque faded", "opaque.png", 1, {320, 568}, {255, 255, 255}, 200},
@@ -92,16 +108,7 @@ TEST_F(FastPathTest, EveryKindOfQuadDrawsTheSamePixels) {
         sprite->setOpacity(c.opacity);
         sprite->setBlendMode(c.blend);
         sprite->setFlippedX(c.flip);
-        RefPtr<Node> holder = sprite;
-        if (c.clipped) {
-            // The view's edge cuts through the picture.
-            auto view = ScrollView::create({150, 150});
-            view->setPosition(40, 40);
-            view->addChild(sprite.get());
-            holder = view;
-        }
-        scene->addChild(holder.get());
-        frame();
+        RefPtr<Node> holder = show(sprite, c.clipped);
         PictureDifference d = check.compare(dir + "case");
         EXPECT_LE(d.maxChannel, c.rounding) << c.what << ": " << d.pixels << " pixels differ";
         holder->removeFromParent();
@@ -237,7 +244,7 @@ TEST_F(FastPathTest, TurnedPicturesAndParticlesDrawTheSamePixels) {
         {"turned and faded", "soft.png", 210, 0.7f, {320, 568}, {255, 255, 255}, 150},
         {"an opaque picture turned", "opaque.png", 15},
         {"turned past the left and top edges", "soft.png", 60, 1, {10, 1130}},
-        {"turned in a clip", "soft.png", 20, 1, {100, 100}, {255, 255, 255}, 255, true},
+        {"turned in a clip", "soft.png", 20, 1, {100, kInView}, {255, 255, 255}, 255, true},
     };
     FastPathCheck check;
     ASSERT_TRUE(check.ready());
@@ -249,15 +256,7 @@ TEST_F(FastPathTest, TurnedPicturesAndParticlesDrawTheSamePixels) {
         sprite->setPosition(c.at);
         sprite->setColor(c.color);
         sprite->setOpacity(c.opacity);
-        RefPtr<Node> holder = sprite;
-        if (c.clipped) {
-            auto view = ScrollView::create({150, 150});
-            view->setPosition(40, 40);
-            view->addChild(sprite.get());
-            holder = view;
-        }
-        scene->addChild(holder.get());
-        frame();
+        RefPtr<Node> holder = show(sprite, c.clipped);
         PictureDifference d = check.compare(dir + "turned");
         EXPECT_EQ(d.pixels, 0) << c.what << ": largest difference " << d.maxChannel;
         holder->removeFromParent();
