@@ -532,6 +532,7 @@ TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) 
         const char* what;
         std::function<void()> change;
         bool inPart;  // drawn again only in part
+        bool shotFirst = false;  // the frame read before its end, as the window's screenshot does
     } steps[] = {
         {"a redraw asked for", [&] { window->redraw(); }, false},
         {"a picture moved by half a point", [&] { soft->setPosition(320.5f, 570); }, true},
@@ -543,6 +544,9 @@ TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) 
         {"a label and a rectangle in another order", [&] { label->setLocalZOrder(1); }, true},
         {"a picture removed: other draws, drawn whole", [&] { stretched->setVisible(false); }, false},
         {"a picture tinted", [&] { soft->setColor({200, 120, 60}); }, true},
+        {"a label changed, the frame read first: drawn whole", [&] { label->setString("102"); }, false, true},
+        {"the label again: after a frame read, drawn whole once more", [&] { label->setString("103"); }, false},
+        {"and once more", [&] { label->setString("104"); }, true},
         {"a redraw asked for", [&] { window->redraw(); }, false},
         {"everything moved", [&] { scene->setPosition(3, 5); }, false},
     };
@@ -550,7 +554,14 @@ TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) 
         SCOPED_TRACE(step.what);
         step.change();
         frame();
-        draw(*window);
+        if (step.shotFirst) {
+            window->beginFrame();
+            director->drawScene(*window);
+            SDL_FreeSurface(window->readDesignArea(error));
+            window->endFrame();
+        } else {
+            draw(*window);
+        }
         draw(*whole);
         EXPECT_EQ(differs(), 0);
         if (step.inPart) {

@@ -149,6 +149,10 @@ void SdlRenderer::uncoveredParts(const PixelRect& area, std::vector<PixelRect>& 
 // unless drawing may make a scaled copy of it: then after its last draw. So a picture is
 // loaded at most once a frame, and pictures drawn far apart are not held together.
 void SdlRenderer::flush() {
+    // Worked out for this frame by endFrame; any other flush (a shot, a switch) draws it whole.
+    std::vector<PixelRect> areas;
+    areas.swap(changed_);
+    redrawn_.clear();
     if (pending_.empty()) {
         clearNow();
         return;
@@ -190,13 +194,14 @@ void SdlRenderer::flush() {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const PixelRect output{0, 0, ow, oh};
     for (const Pending& p : pending_) hiddenCount_ += p.hidden;
-    if (!changed_.empty()) {
+    if (!areas.empty()) {
         redrawnPixels_ = 0;
-        for (const PixelRect& area : changed_) {
+        for (const PixelRect& area : areas) {
             drawWithin(area);
             redrawnPixels_ += pixelsOf(area);
         }
         clearPending_.reset();
+        redrawn_ = std::move(areas);
     } else {
         redrawnPixels_ = pixelsOf(output);
         if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))

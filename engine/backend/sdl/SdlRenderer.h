@@ -226,8 +226,9 @@ private:
     std::vector<ShownDraw> shownDraws_;
     const void* shownSurface_ = nullptr;
     std::vector<RefPtr<Texture>> shownPictures_;
-    // Where the frame being drawn differs from the one shown, in rectangles apart; empty: all.
-    std::vector<PixelRect> changed_;
+    // Where the frame being drawn differs from the one shown, in rectangles apart (empty: all),
+    // and where the last frame was drawn so (empty: whole).
+    std::vector<PixelRect> changed_, redrawn_;
     size_t redrawnPixels_ = 0;
     uint64_t unchangedFrames_ = 0;
     std::vector<Pending> pending_;

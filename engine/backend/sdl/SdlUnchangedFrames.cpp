@@ -168,12 +168,12 @@ void SdlRenderer::redraw() {
 }
 
 void SdlRenderer::present() {
-    if (changed_.empty() || !window_) {
+    if (redrawn_.empty() || !window_) {
         SDL_RenderPresent(renderer_);
         return;
     }
     std::vector<SDL_Rect> rects;
-    for (const PixelRect& r : changed_) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    for (const PixelRect& r : redrawn_) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     SDL_RenderFlush(renderer_);
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0) SDL_RenderPresent(renderer_);
 }
