@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -138,6 +139,25 @@ bool SdlRenderer::showsThisFrameAlready() {
 // Fills, triangles, 1:1 blits and blits of scaled copies put down each pixel as they would
 // unclipped; SDL's own stretching samples a clipped picture otherwise.
 bool SdlRenderer::drawsTheSameClipped(const Pending& p) {
+    if (p.kind == Pending::Kind::Triangles) {
+        if (!p.keep) return true;
+        // SDL blits two triangles that make an upright rectangle as one, stretched when the
+        // picture's part differs in size: only a turned triangle or one at 1:1 is safe.
+        for (size_t i = p.first; i + 2 < p.first + p.count; i += 3) {
+            const Vertex* t = pendingVertices_.data() + i;
+            Vec2 at[3], lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY}, tlo = lo, thi = hi;
+            for (int k = 0; k < 3; ++k) {
+                at[k] = toPixels(t[k].position);
+                lo = {std::min(lo.x, at[k].x), std::min(lo.y, at[k].y)}, hi = {std::max(hi.x, at[k].x), std::max(hi.y, at[k].y)};
+                const Vec2 uv = t[k].texCoord;
+                tlo = {std::min(tlo.x, uv.x), std::min(tlo.y, uv.y)}, thi = {std::max(thi.x, uv.x), std::max(thi.y, uv.y)};
+            }
+            bool upright = false;
+            for (int k = 0; k < 3; ++k) upright = upright || at[k].x == at[(k + 1) % 3].x || at[k].y == at[(k + 1) % 3].y;
+            if (upright && (hi.x - lo.x != thi.x - tlo.x || hi.y - lo.y != thi.y - tlo.y)) return false;
+        }
+        return true;
+    }
     if (p.kind != Pending::Kind::Quad) return true;
     const TexturedQuad& q = p.quad;
     if (!q.texture || turnedBack(p.transform, q)) return false;
