@@ -9,6 +9,7 @@
 #include "RenderTestKit.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 
@@ -38,6 +39,22 @@ protected:
         scene->addChild(back.get());
         director->runWithScene(scene.get());
         frame();
+    }
+    // The sprite added to the scene for a frame, with `clipped` in a scroll view whose edge cuts
+    // through it (at kInView: the view shows the top of its content, as tall as the screen);
+    // what to remove afterwards.
+    static constexpr float kInView = 1136 - 150 + 60;
+    RefPtr<Node> show(const RefPtr<Sprite>& sprite, bool clipped) {
+        RefPtr<Node> holder = sprite;
+        if (clipped) {
+            auto view = ScrollView::create({150, 150});
+            view->setPosition(40, 40);
+            view->addChild(sprite.get());
+            holder = view;
+        }
+        scene->addChild(holder.get());
+        frame();
+        return holder;
     }
     RefPtr<Scene> scene;
 };
@@ -70,8 +87,8 @@ TEST_F(FastPathTest, EveryKindOfQuadDrawsTheSamePixels) {
         {"scaled and faded", "soft.png", 0.75f, {320, 568}, {255, 255, 255}, 120},
         {"scaled and added", "soft.png", 0.6f, {320, 568}, {255, 255, 255}, 255, BlendMode::Additive},
         {"scaled and mirrored", "soft.png", 0.8f, {320, 568}, {255, 255, 255}, 255, BlendMode::Alpha, true},
-        {"scaled in a clip", "soft.png", 0.8f, {100, 100}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
-        {"1:1 in a clip", "soft.png", 1, {100, 100}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
+        {"scaled in a clip", "soft.png", 0.8f, {100, kInView}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
+        {"1:1 in a clip", "soft.png", 1, {100, kInView}, {255, 255, 255}, 255, BlendMode::Alpha, false, true},
         {"opaque 1:1", "opaque.png", 1, {320.4f, 568}},
         {"opaque scaled", "opaque.png", 0.66f, {320, 568}},
         {"opaque faded", "opaque.png", 1, {320, 568}, {255, 255, 255}, 200},
@@ -91,16 +108,7 @@ TEST_F(FastPathTest, EveryKindOfQuadDrawsTheSamePixels) {
         sprite->setOpacity(c.opacity);
         sprite->setBlendMode(c.blend);
         sprite->setFlippedX(c.flip);
-        RefPtr<Node> holder = sprite;
-        if (c.clipped) {
-            // The view's edge cuts through the picture.
-            auto view = ScrollView::create({150, 150});
-            view->setPosition(40, 40);
-            view->addChild(sprite.get());
-            holder = view;
-        }
-        scene->addChild(holder.get());
-        frame();
+        RefPtr<Node> holder = show(sprite, c.clipped);
         PictureDifference d = check.compare(dir + "case");
         EXPECT_LE(d.maxChannel, c.rounding) << c.what << ": " << d.pixels << " pixels differ";
         holder->removeFromParent();
@@ -147,6 +155,133 @@ TEST_F(FastPathTest, WhatIsPaintedOverLaterDrawsTheSamePixels) {
         under->removeFromParent();
         over->removeFromParent();
     }
+}
+
+// A picture painted over later is drawn only where it still shows: left out under an opaque
+// picture, a rectangle or the opaque tiles of a picture with clear margins, kept wherever the
+// one on top is translucent or faded. A tint keeps an opaque picture opaque.
+TEST_F(FastPathTest, APictureIsDrawnOnlyWhereNothingOpaquePaintsOverIt) {
+    // Clear margins one tile wide around an opaque middle of 64 x 64 pixels.
+    picture("framed.png", 128, 128, [](int x, int y) {
+        const bool middle = x >= 32 && x < 96 && y >= 32 && y < 96;
+        return middle ? Color4B(20, 120, 220, 255) : Color4B(255, 255, 255, 0);
+    });
+    picture("veil.png", 200, 120, [](int, int) { return Color4B(90, 90, 90, 254); });
+    scene->getChildren().front()->setVisible(false);  // no backdrop under the picture
+    struct Case {
+        const char* what;
+        const char* over;  // a picture, or null: a rectangle of `colour`
+        Vec2 at;           // the middle of what is on top
+        Color3B colour = {255, 255, 255};
+        uint8_t opacity = 255;
+        bool leftOut = false;  // the picture below not drawn at all
+        size_t covered = 0;    // its pixels left out
+    };
+    // The picture below, 200 x 120, has its middle at (300, 550).
+    const Case cases[] = {
+        {"an opaque picture over all of it", "opaque.png", {300, 550}, {255, 255, 255}, 255, true, 200 * 120},
+        {"an opaque picture over part of it", "opaque.png", {350, 550}, {255, 255, 255}, 255, false, 150 * 120},
+        {"an opaque picture tinted", "opaque.png", {350, 570}, {100, 200, 255}, 255, false, 150 * 100},
+        {"an opaque picture faded", "opaque.png", {350, 550}, {255, 255, 255}, 200},
+        {"a translucent picture", "veil.png", {300, 550}},
+        {"the opaque middle of a picture with clear margins", "framed.png", {300, 550}, {255, 255, 255}, 255, false,
+         64 * 64},
+        {"an opaque rectangle over part of it", nullptr, {300, 600}, {30, 200, 90}, 255, false, 200 * 60},
+        {"a translucent rectangle", nullptr, {300, 600}, {30, 200, 90}, 150},
+    };
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto under = Sprite::create("opaque.png");
+        under->setPosition(300, 550);
+        scene->addChild(under.get());
+        RefPtr<Node> over;
+        if (c.over) {
+            over = Sprite::create(c.over);
+        } else {
+            over = LayerColor::create({c.colour.r, c.colour.g, c.colour.b, c.opacity}, 300, 100);
+            over->setIgnoreAnchorPointForPosition(false);
+            over->setAnchorPoint({0.5f, 0.5f});
+        }
+        over->setPosition(c.at);
+        over->setColor(c.colour);
+        over->setOpacity(c.opacity);
+        scene->addChild(over.get());
+        frame();
+        PictureDifference d = check.compare(dir + "painted-over");
+        EXPECT_EQ(d.pixels, 0) << "largest difference " << d.maxChannel;
+        EXPECT_EQ(check.fast().getHiddenCount(), c.leftOut ? 1u : 0u);
+        EXPECT_EQ(check.fast().getCoveredPixels(), c.covered);
+        under->removeFromParent();
+        over->removeFromParent();
+    }
+}
+
+// Turned pictures and particles are triangles to the software renderer; our own blending of
+// them lands on SDL's pixels exactly, at any angle, size, tint and fade, clipped or reaching past
+// the target's edges.
+TEST_F(FastPathTest, TurnedPicturesAndParticlesDrawTheSamePixels) {
+    picture("piece.png", 24, 24, [](int x, int y) {
+        return Color4B(uint8_t(x * 10), uint8_t(y * 10), 200, uint8_t(std::min(255, (x + y) * 12)));
+    });
+    struct Case {
+        const char* what;
+        const char* file;
+        float degrees;
+        float scale = 1;
+        Vec2 at = {320, 568};
+        Color3B color = {255, 255, 255};
+        uint8_t opacity = 255;
+        bool clipped = false;
+    };
+    const Case cases[] = {
+        {"a little turned", "soft.png", 7},
+        {"turned an eighth", "soft.png", 45, 0.8f, {320.4f, 568.7f}},
+        {"turned past a quarter", "soft.png", 100, 1.3f},
+        {"turned backwards, small", "piece.png", -33, 1.6f, {100.5f, 200.25f}},
+        {"turned and tinted", "soft.png", 30, 1, {320, 568}, {255, 210, 60}},
+        {"turned and faded", "soft.png", 210, 0.7f, {320, 568}, {255, 255, 255}, 150},
+        {"an opaque picture turned", "opaque.png", 15},
+        {"turned past the left and top edges", "soft.png", 60, 1, {10, 1130}},
+        {"turned in a clip", "soft.png", 20, 1, {100, kInView}, {255, 255, 255}, 255, true},
+    };
+    FastPathCheck check;
+    ASSERT_TRUE(check.ready());
+    for (const auto& c : cases) {
+        auto sprite = Sprite::create(c.file);
+        ASSERT_TRUE(sprite) << c.what;
+        sprite->setRotation(c.degrees);
+        sprite->setScale(c.scale);
+        sprite->setPosition(c.at);
+        sprite->setColor(c.color);
+        sprite->setOpacity(c.opacity);
+        RefPtr<Node> holder = show(sprite, c.clipped);
+        PictureDifference d = check.compare(dir + "turned");
+        EXPECT_EQ(d.pixels, 0) << c.what << ": largest difference " << d.maxChannel;
+        holder->removeFromParent();
+    }
+    // Spinning pieces of every colour, fading as they fall.
+    ParticleConfig config;
+    config.maxParticles = 120;
+    config.emissionRate = 60;
+    config.life = 3;
+    config.angle = 270, config.angleVar = 30;
+    config.speed = 150, config.speedVar = 60;
+    config.gravity = {0, -200};
+    config.sourcePositionVar = {300, 20};
+    config.startSize = 34, config.startSizeVar = 14, config.endSize = 26;
+    config.startColor = {1, 0.8f, 0.3f, 1}, config.startColorVar = {0, 0.3f, 0.7f, 0};
+    config.endColor = {1, 0.7f, 0.5f, 0.5f};
+    config.startSpin = 0, config.startSpinVar = 180, config.endSpin = 360, config.endSpinVar = 360;
+    config.textureFile = "piece.png";
+    auto particles = ParticleSystem::createWithConfig(config);
+    ASSERT_TRUE(particles);
+    particles->setPosition(320, 1000);
+    scene->addChild(particles.get());
+    for (int i = 0; i < 90; ++i) frame();
+    PictureDifference d = check.compare(dir + "particles");
+    EXPECT_EQ(d.pixels, 0) << "particles: largest difference " << d.maxChannel;
 }
 
 TEST_F(FastPathTest, OnlyASteadyScaleGetsAScaledCopy) {
@@ -341,6 +476,100 @@ TEST_F(FastPathTest, AFrameAskingForWhatTheLastOneShowedIsNotDrawnAgain) {
         frame();
         EXPECT_EQ(shows(), 0) << step.what;
         EXPECT_EQ(window->getUnchangedFrames(), step.unchanged) << step.what;
+    }
+}
+
+// A frame that differs from the one shown in a few draws is drawn again only where those reach,
+// before and now, and shows just what a frame drawn whole shows: pictures moved, stretched,
+// turned, tinted, put in another order, a label's text, a rectangle faded.
+TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) {
+    auto soft = Sprite::create("soft.png");
+    soft->setPosition(320, 568);
+    scene->addChild(soft.get());
+    auto stretched = Sprite::create("soft.png");
+    stretched->setScale(0.55f);
+    stretched->setPosition(150.3f, 300.7f);
+    scene->addChild(stretched.get());
+    auto opaque = Sprite::create("opaque.png");
+    opaque->setPosition(420, 700);
+    scene->addChild(opaque.get());
+    auto label = Label::createWithTTF("100", rendertest::kFont, 30);
+    ASSERT_TRUE(label);
+    label->setPosition(320, 900);
+    scene->addChild(label.get());
+    auto veil = LayerColor::create({0, 0, 0, 120}, 300, 200);
+    veil->setPosition(50, 800);
+    scene->addChild(veil.get());
+    std::string error;
+    auto window = SdlRenderer::createOffscreen(640, 1136, error);
+    auto whole = SdlRenderer::createOffscreen(640, 1136, error);
+    ASSERT_TRUE(window && whole) << error;
+    window->setSkipsUnchangedFrames(true);
+    const size_t all = 640 * 1136;
+    auto draw = [&](SdlRenderer& r) {
+        r.beginFrame();
+        director->drawScene(r);
+        r.endFrame();
+    };
+    auto differs = [&] {
+        SDL_Surface* a = window->readDesignArea(error);
+        SDL_Surface* b = whole->readDesignArea(error);
+        int pixels = a && b ? 0 : -1;
+        for (int y = 0; pixels >= 0 && y < a->h; ++y)
+            pixels += std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(y) * a->pitch,
+                                  static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch, size_t(a->w) * 4) != 0;
+        if (a) SDL_FreeSurface(a);
+        if (b) SDL_FreeSurface(b);
+        return pixels;  // rows that differ
+    };
+    // Drawn whole a few times first, so that both draw the stretched picture from its scaled copy.
+    for (int i = 0; i < 3; ++i) {
+        window->redraw();
+        draw(*window);
+        draw(*whole);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool inPart;  // drawn again only in part
+        bool shotFirst = false;  // the frame read before its end, as the window's screenshot does
+    } steps[] = {
+        {"a redraw asked for", [&] { window->redraw(); }, false},
+        {"a picture moved by half a point", [&] { soft->setPosition(320.5f, 570); }, true},
+        {"a stretched picture moved", [&] { stretched->setPosition(160, 310); }, true},
+        {"a picture turned", [&] { soft->setRotation(12); }, true},
+        {"a label with a new text", [&] { label->setString("101"); }, true},
+        {"a translucent rectangle faded", [&] { veil->setOpacity(60); }, true},
+        {"an opaque picture moved over another", [&] { opaque->setPosition(330, 600); }, true},
+        {"a label and a rectangle in another order", [&] { label->setLocalZOrder(1); }, true},
+        {"a picture removed: other draws, drawn whole", [&] { stretched->setVisible(false); }, false},
+        {"a picture tinted", [&] { soft->setColor({200, 120, 60}); }, true},
+        {"a label changed, the frame read first: drawn whole", [&] { label->setString("102"); }, false, true},
+        {"the label again: after a frame read, drawn whole once more", [&] { label->setString("103"); }, false},
+        {"and once more", [&] { label->setString("104"); }, true},
+        {"a redraw asked for", [&] { window->redraw(); }, false},
+        {"everything moved", [&] { scene->setPosition(3, 5); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        if (step.shotFirst) {
+            window->beginFrame();
+            director->drawScene(*window);
+            SDL_FreeSurface(window->readDesignArea(error));
+            window->endFrame();
+        } else {
+            draw(*window);
+        }
+        draw(*whole);
+        EXPECT_EQ(differs(), 0);
+        if (step.inPart) {
+            EXPECT_GT(window->getRedrawnPixels(), 0u);
+            EXPECT_LT(window->getRedrawnPixels(), all / 2);
+        } else {
+            EXPECT_EQ(window->getRedrawnPixels(), all);
+        }
     }
 }
 

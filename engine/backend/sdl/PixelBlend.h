@@ -31,6 +31,25 @@ void blendPicture(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target,
 // A rectangle of one colour (straight alpha, below 255) blended over the target, as SDL fills it.
 void blendFill(Pixels target, int width, int height, const uint8_t colour[4]);
 
+// A triangle of a picture drawn onto the target: its corners on the picture in whole pixels, on
+// the target in half pixels.
+struct Triangle {
+    struct Point {
+        int x = 0, y = 0;
+    };
+    Point source[3], target[3];
+};
+// Pixels from (x0, y0) up to, not including, (x1, y1).
+struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// The pixels of `target` in the triangle and in `clip`, each blended with the picture's pixel
+// that falls on it, tinted (one colour for the whole triangle): the pixels, the picture's pixel
+// for each and the blend of SDL's software renderer for a textured triangle. `target` starts at
+// the target's first pixel; the corners are at most 8192 pixels from it.
+void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target, Area clip, Triangle triangle,
+                   Tint tint);
+
 // The instruction set chosen, for the benchmarks ("AVX2", "NEON", ...).
 const char* targetName();
 

@@ -68,8 +68,6 @@ bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_
     if (blit.source.empty()) return false;
     const SDL_Rect s{blit.source.x, blit.source.y, blit.source.w, blit.source.h};
     const SDL_Rect to{blit.to.x, blit.to.y, blit.to.w, blit.to.h};
-    const SDL_FRect d{v[0].position.x, v[0].position.y, v[2].position.x - v[0].position.x,
-                      v[2].position.y - v[0].position.y};
     auto coverage = q.texture->coverageOf({s.x, s.y, s.w, s.h});
     if (!coverage) return false;
     const bool blends = q.blend != BlendMode::None;
@@ -85,25 +83,15 @@ bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_
         return false;
     }
     if (to.w == s.w && to.h == s.h) {
-        // Drawn span by span: transparent tiles left out, opaque ones copied. Only where each
-        // span lands on the very pixels it covers in the whole blit.
-        auto placed = [&](const Texture::PixelBox& box) {
-            return SDL_FRect{d.x + float(box.x - s.x), d.y + float(box.y - s.y), float(box.w), float(box.h)};
-        };
-        bool exact = blends;
-        for (size_t i = 0; exact && i < coverage->spans.size(); ++i) {
-            const Texture::PixelBox& box = coverage->spans[i].box;
-            const SDL_FRect at = placed(box);
-            exact = int(at.x) == to.x + (box.x - s.x) && int(at.y) == to.y + (box.y - s.y);
-        }
-        if (!exact) {
-            copy(t, &s, &d, q.color, blendFor(coverage->opaque));
+        // Drawn tile by tile, at the pixels each lands on in the whole blit: transparent tiles
+        // left out, opaque ones copied. A copy overwrites transparent pixels too: drawn whole.
+        if (!blends) {
+            copyUncovered(t, blit.source, to.x, to.y, q.color, blendFor(coverage->opaque));
             return true;
         }
         for (const auto& span : coverage->spans) {
-            const SDL_Rect from{span.box.x, span.box.y, span.box.w, span.box.h};
-            const SDL_FRect at = placed(span.box);
-            copy(t, &from, &at, q.color, blendFor(span.opaque));
+            const PixelRect from{span.box.x, span.box.y, span.box.w, span.box.h};
+            copyUncovered(t, from, to.x + from.x - s.x, to.y + from.y - s.y, q.color, blendFor(span.opaque));
         }
         return true;
     }
@@ -116,8 +104,19 @@ bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_
     if (!pastTarget && !inside(to, SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h})) return false;
     SDL_Texture* scaled = scaled_->find(renderer_, q.texture, s, to.w, to.h);
     if (!scaled) return false;
-    copy(scaled, nullptr, &d, q.color, blendFor(coverage->opaque));
+    copyUncovered(scaled, {0, 0, to.w, to.h}, to.x, to.y, q.color, blendFor(coverage->opaque));
     return true;
+}
+
+// SDL truncates a blit's destination, so one placed at whole pixels lands where it says.
+void SdlRenderer::copyUncovered(SDL_Texture* t, const PixelRect& source, int toX, int toY, const Color4B& color,
+                                BlendMode blend) {
+    uncoveredParts({toX, toY, source.w, source.h}, parts_);
+    for (const PixelRect& part : parts_) {
+        const SDL_Rect from{source.x + part.x - toX, source.y + part.y - toY, part.w, part.h};
+        const SDL_FRect at{float(part.x), float(part.y), float(part.w), float(part.h)};
+        copy(t, &from, &at, color, blend);
+    }
 }
 
 }  // namespace engine

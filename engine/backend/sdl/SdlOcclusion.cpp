@@ -1,6 +1,7 @@
 // The software renderer holds a frame's draws until its end, so that a draw whose every pixel
-// an opaque picture or rectangle drawn later paints over is left out, and a rectangle partly
-// painted over is filled only where it still shows.
+// an opaque picture or rectangle drawn later paints over is left out, and a rectangle or a
+// picture blitted 1:1 partly painted over is drawn only where it still shows. What a picture
+// blitted 1:1 paints over is its opaque tiles.
 #include <SDL.h>
 
 #include <algorithm>
@@ -41,26 +42,38 @@ SdlRenderer::PixelRect SdlRenderer::pixelBounds(const AffineTransform& m, const 
     return PixelRect{ix, iy, int(std::ceil(x1)) + 1 - ix, int(std::ceil(y1)) + 1 - iy}.intersection(clip_);
 }
 
-// The pixels the draw paints fully opaque; empty when it leaves anything below showing
-// through.
-SdlRenderer::PixelRect SdlRenderer::opaqueCover(const Pending& p) const {
+void SdlRenderer::addOpaqueCovers(const Pending& p, std::vector<PixelRect>& covers) const {
     const TexturedQuad& q = p.quad;
-    if (q.color.a != 255 || q.blend == BlendMode::Additive || !upright(p.transform)) return {};
-    if (p.kind == Pending::Kind::Quad) {
-        if (q.rotated || q.flipX || q.flipY) return {};
-        if (q.blend != BlendMode::None) {
-            const Rect& s = q.source;
-            const Texture::PixelBox box{int(s.origin.x), int(s.origin.y), int(s.size.width), int(s.size.height)};
-            if (float(box.x) != s.origin.x || float(box.y) != s.origin.y || float(box.w) != s.size.width ||
-                float(box.h) != s.size.height)
-                return {};
-            auto coverage = q.texture->coverageOf(box);
-            if (!coverage || !coverage->opaque) return {};
-        }
-    } else if (p.kind != Pending::Kind::Rect) {
-        return {};
+    if (q.color.a != 255 || q.blend == BlendMode::Additive || !upright(p.transform) || p.reach.empty()) return;
+    if (p.kind == Pending::Kind::Rect || (p.kind == Pending::Kind::Quad && q.blend == BlendMode::None)) {
+        covers.push_back(p.reach);
+        return;
     }
-    return p.reach;
+    if (p.kind != Pending::Kind::Quad || q.rotated || q.flipX || q.flipY) return;
+    const Rect& r = q.source;
+    const Texture::PixelBox box{int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)};
+    if (float(box.x) == r.origin.x && float(box.y) == r.origin.y && float(box.w) == r.size.width &&
+        float(box.h) == r.size.height) {
+        auto coverage = q.texture->coverageOf(box);
+        if (coverage && coverage->opaque) {
+            covers.push_back(p.reach);
+            return;
+        }
+    }
+    // Blitted 1:1, each opaque tile lands on pixels of its own.
+    SDL_Vertex corners[4];
+    quadCorners(p.transform, q, corners);
+    const Blit blit = blitOf(q.texture, corners);
+    const PixelRect& s = blit.source;
+    if (s.empty() || blit.to.w != s.w || blit.to.h != s.h) return;
+    auto coverage = q.texture->coverageOf({s.x, s.y, s.w, s.h});
+    if (!coverage) return;
+    for (const auto& span : coverage->spans) {
+        if (!span.opaque) continue;
+        const PixelRect tile =
+            PixelRect{blit.to.x + span.box.x - s.x, blit.to.y + span.box.y - s.y, span.box.w, span.box.h}.intersection(p.reach);
+        if (!tile.empty()) covers.push_back(tile);
+    }
 }
 
 void SdlRenderer::defer(Pending::Kind kind, const AffineTransform& m, const TexturedQuad& q) {
@@ -94,32 +107,52 @@ void SdlRenderer::deferTriangles(const Texture* texture, const Vertex* vertices,
 }
 
 namespace {
-// The rows of `area` that no cover spanning its whole width paints; false when no cover
-// spans it.
+// Past this many parts, what is left of an area is drawn whole: drawing under a cover only
+// wastes the time, so the parts stay few.
+constexpr size_t kMostParts = 24;
+
+// The parts of `area` that none of `covers` paints.
 template <class PixelRect>
-bool rowsLeft(const PixelRect& area, const std::vector<PixelRect>& covers, std::vector<PixelRect>& left) {
-    std::vector<std::pair<int, int>> covered;
-    for (const PixelRect& c : covers)
-        if (c.x <= area.x && c.x + c.w >= area.x + area.w && c.y < area.y + area.h && c.y + c.h > area.y)
-            covered.emplace_back(c.y, c.y + c.h);
-    if (covered.empty()) return false;
-    std::sort(covered.begin(), covered.end());
-    int y = area.y;
-    for (auto [from, to] : covered) {
-        if (from > y) left.push_back({area.x, y, area.w, std::min(from, area.y + area.h) - y});
-        y = std::max(y, to);
-        if (y >= area.y + area.h) break;
+size_t pixelsOf(const PixelRect& r) {
+    return size_t(r.w) * size_t(r.h);
+}
+
+template <class PixelRect>
+void subtractCovers(const PixelRect& area, const PixelRect* covers, size_t count, std::vector<PixelRect>& parts) {
+    parts.assign(1, area);
+    for (size_t i = 0; i < count && !parts.empty(); ++i) {
+        const PixelRect& c = covers[i];
+        // Parts added for this cover lie outside it; the one moved into a slot is done too.
+        for (size_t k = parts.size(); k-- > 0;) {
+            const PixelRect r = parts[k];
+            const PixelRect both = r.intersection(c);
+            if (both.empty() || (parts.size() + 3 > kMostParts && !c.contains(r))) continue;
+            parts[k] = parts.back();
+            parts.pop_back();
+            if (both.y > r.y) parts.push_back({r.x, r.y, r.w, both.y - r.y});
+            if (both.y + both.h < r.y + r.h) parts.push_back({r.x, both.y + both.h, r.w, r.y + r.h - both.y - both.h});
+            if (both.x > r.x) parts.push_back({r.x, both.y, both.x - r.x, both.h});
+            if (both.x + both.w < r.x + r.w) parts.push_back({both.x + both.w, both.y, r.x + r.w - both.x - both.w, both.h});
+        }
     }
-    if (y < area.y + area.h) left.push_back({area.x, y, area.w, area.y + area.h - y});
-    return true;
 }
 }  // namespace
+
+void SdlRenderer::uncoveredParts(const PixelRect& area, std::vector<PixelRect>& parts) {
+    subtractCovers(area, coversInForce_.data(), coversInForce_.size(), parts);
+    coveredPixels_ += pixelsOf(area);
+    for (const PixelRect& part : parts) coveredPixels_ -= pixelsOf(part);
+}
 
 // With AfterLastUse, everything the frame needs of a picture's pixels is read while the
 // covers are worked out (back to front), and they are let go of at its earliest draw there,
 // unless drawing may make a scaled copy of it: then after its last draw. So a picture is
 // loaded at most once a frame, and pictures drawn far apart are not held together.
 void SdlRenderer::flush() {
+    // Worked out for this frame by endFrame; any other flush (a shot, a switch) draws it whole.
+    std::vector<PixelRect> areas;
+    areas.swap(changed_);
+    redrawn_.clear();
     if (pending_.empty()) {
         clearNow();
         return;
@@ -133,18 +166,26 @@ void SdlRenderer::flush() {
                 lastUse[t] = i;
             }
     hiddenCount_ = 0;
-    std::vector<PixelRect> covers;
+    coveredPixels_ = 0;
+    std::vector<PixelRect>& covers = covers_;
+    covers.clear();
     std::unordered_set<const Texture*> neededWhenDrawn;
     for (size_t i = pending_.size(); i-- > 0;) {
         Pending& p = pending_[i];
         const Texture* t = p.keep.get();
         p.hidden = p.reach.empty() ||
                    std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(p.reach); });
-        if (!p.hidden && p.kind == Pending::Kind::Rect && upright(p.transform))
-            p.hidden = rowsLeft(p.reach, covers, p.bands) && p.bands.empty();
+        if (!p.hidden && p.kind == Pending::Kind::Rect && upright(p.transform)) {
+            subtractCovers(p.reach, covers.data(), covers.size(), p.bands);
+            p.hidden = p.bands.empty();
+            if (!p.hidden) coveredPixels_ += pixelsOf(p.reach);
+            for (const PixelRect& band : p.bands) coveredPixels_ -= pixelsOf(band);
+            if (p.bands.size() == 1 && p.reach.contains(p.bands[0]) && p.bands[0].contains(p.reach)) p.bands.clear();
+        }
+        if (p.hidden) coveredPixels_ += pixelsOf(p.reach);
+        p.coversAfter = covers.size();
         if (!p.hidden) {
-            p.cover = opaqueCover(p);
-            if (!p.cover.empty()) covers.push_back(p.cover);
+            addOpaqueCovers(p, covers);
             if (release && readAhead(p)) neededWhenDrawn.insert(t);
         }
         if (release && t && firstUse[t] == i && !neededWhenDrawn.count(t)) letGo(t);
@@ -152,29 +193,63 @@ void SdlRenderer::flush() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const PixelRect output{0, 0, ow, oh};
-    if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))
-        clearPending_.reset();
-    clearNow();
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        Pending& p = pending_[i];
-        hiddenCount_ += p.hidden;
-        if (!p.hidden) {
-            setClip(p.clip);
-            switch (p.kind) {
-                case Pending::Kind::Rect:
-                    drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
-                    break;
-                case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
-                case Pending::Kind::Triangles:
-                    drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
-                    break;
-            }
+    for (const Pending& p : pending_) hiddenCount_ += p.hidden;
+    if (!areas.empty()) {
+        redrawnPixels_ = 0;
+        for (const PixelRect& area : areas) {
+            drawWithin(area);
+            redrawnPixels_ += pixelsOf(area);
         }
-        if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
+        clearPending_.reset();
+        redrawn_ = std::move(areas);
+    } else {
+        redrawnPixels_ = pixelsOf(output);
+        if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))
+            clearPending_.reset();
+        clearNow();
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            Pending& p = pending_[i];
+            if (!p.hidden) drawPending(p, p.clip);
+            if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
+        }
     }
+    coversInForce_.clear();
     pending_.clear();
     pendingVertices_.clear();
     applyClip();
+}
+
+void SdlRenderer::drawPending(const Pending& p, const PixelRect& clip) {
+    coversInForce_.clear();
+    for (size_t k = 0; k < p.coversAfter; ++k)
+        if (!covers_[k].intersection(p.reach).empty()) coversInForce_.push_back(covers_[k]);
+    setClip(clip);
+    switch (p.kind) {
+        case Pending::Kind::Rect:
+            drawSolidRectNow(p.transform, p.quad.rect.size, p.quad.color, p.bands.empty() ? nullptr : &p.bands);
+            break;
+        case Pending::Kind::Quad: drawQuadNow(p.transform, p.quad); break;
+        case Pending::Kind::Triangles:
+            drawTrianglesNow(p.keep.get(), pendingVertices_.data() + p.first, p.count, p.quad.blend);
+            break;
+    }
+}
+
+// Cleared as the whole frame would be, then every draw that reaches into the area drawn clipped
+// to it.
+void SdlRenderer::drawWithin(const PixelRect& area) {
+    if (clearPending_) {
+        const Color4B c = *clearPending_;
+        setClip(area);
+        const SDL_Rect r{area.x, area.y, area.w, area.h};
+        if (c.a != 255 || !vectorsDraw() || !fillWithVectors(r, c)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+    }
+    for (const Pending& p : pending_)
+        if (!p.hidden && !p.reach.intersection(area).empty()) drawPending(p, p.clip.intersection(area));
 }
 
 bool SdlRenderer::readAhead(const Pending& p) {

@@ -191,7 +191,7 @@ void SdlRenderer::endFrame() {
         ++unchangedFrames_;
     } else {
         finishFrame();
-        if (!target_) SDL_RenderPresent(renderer_);
+        if (!target_) present();
     }
     releaseIdlePixels(kIdlePixelFrames);
 }
@@ -380,6 +380,7 @@ void SdlRenderer::drawQuadNow(const AffineTransform& m, const TexturedQuad& q) {
     BlendMode blend = q.blend;
     if (fastPaths_ && drawQuadFast(t, q, v, blend)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (blend == BlendMode::Alpha && vectorsDraw() && trianglesWithVectors(t, v, 6, indices)) return;
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
 }
@@ -452,6 +453,7 @@ void SdlRenderer::drawTrianglesNow(const Texture* texture, const Vertex* vertice
         scratch_[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, sdlColor(vertices[i].color),
                                  SDL_FPoint{vertices[i].texCoord.x / tw, vertices[i].texCoord.y / th}};
     }
+    if (t && blend == BlendMode::Alpha && vectorsDraw() && trianglesWithVectors(t, scratch_.data(), count, nullptr)) return;
     if (t) SDL_SetTextureBlendMode(t, sdlBlend(blend));
     else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, t, scratch_.data(), int(count), nullptr, 0);

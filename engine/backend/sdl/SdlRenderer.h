@@ -68,13 +68,19 @@ public:
     bool getVectorBlending() const { return vectorBlending_; }
     // Draws of the last frame left out because later ones painted over them.
     size_t getHiddenCount() const { return hiddenCount_; }
+    // Pixels of the last frame's draws left out because later opaque ones paint them (of a
+    // draw left out whole, every pixel it reaches).
+    size_t getCoveredPixels() const { return coveredPixels_; }
     // A window's: with the frame held (software, fast paths), a frame that asks for just what the
-    // one shown last asked for is neither drawn nor shown again. `redraw` after whatever spoils
-    // what the window shows (exposed, resized).
+    // one shown last asked for is neither drawn nor shown again, and one that differs from it only
+    // in some draws is drawn and shown only where those reach, before and now. `redraw` after
+    // whatever spoils what the window shows (exposed, resized).
     void setSkipsUnchangedFrames(bool on) { skipUnchanged_ = on; }
     void redraw();
     // Frames not drawn since the renderer was made, for being the same as the one shown.
     uint64_t getUnchangedFrames() const { return unchangedFrames_; }
+    // Pixels drawn in the last frame drawn: the whole output, or the parts that changed.
+    size_t getRedrawnPixels() const { return redrawnPixels_; }
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
 
@@ -112,7 +118,8 @@ private:
         size_t first = 0, count = 0;  // triangles, in pendingVertices_
         PixelRect clip;
         PixelRect reach;  // every pixel it may touch
-        PixelRect cover;  // pixels it paints fully opaque (empty: none)
+        // The covers of the draws after it: the first this many of covers_.
+        size_t coversAfter = 0;
         bool hidden = false;
         std::vector<PixelRect> bands;  // a rectangle partly covered: what is left of it
     };
@@ -126,7 +133,15 @@ private:
     void defer(Pending::Kind kind, const AffineTransform& nodeToWorld, const TexturedQuad& quad);
     void deferTriangles(const Texture* texture, const Vertex* vertices, size_t count, BlendMode blend);
     PixelRect pixelBounds(const AffineTransform& nodeToWorld, const Rect& rect) const;
-    PixelRect opaqueCover(const Pending& p) const;
+    // Adds to `covers` the rectangles the draw paints fully opaque: none when it leaves anything
+    // below showing through, the opaque tiles of a picture blitted 1:1.
+    void addOpaqueCovers(const Pending& p, std::vector<PixelRect>& covers) const;
+    // The parts of `area` that no cover in force paints over later.
+    void uncoveredParts(const PixelRect& area, std::vector<PixelRect>& parts);
+    // `source` of `texture` blitted 1:1 with its top-left at `to`, but for the parts painted
+    // over later.
+    void copyUncovered(SDL_Texture* texture, const PixelRect& source, int toX, int toY, const Color4B& color,
+                       BlendMode blend);
     void flush();
     // Reads now what drawing `p` will need of its picture's pixels; true when the draw pass may
     // need them again (a scaled copy not made yet).
@@ -166,13 +181,25 @@ private:
     // to SDL.
     bool blendWithVectors(SDL_Texture* texture, const SDL_Rect* source, const void* destination, const Color4B& color,
                           BlendMode blend);
+    // Triangles of a picture blended, each of one colour, as SDL draws them; false leaves them all
+    // to SDL. `indices` (three a triangle) or none: the vertices in threes.
+    bool trianglesWithVectors(SDL_Texture* texture, const SDL_Vertex* vertices, size_t count, const int* indices);
     bool fillWithVectors(const SDL_Rect& rect, const Color4B& color);
     bool clearWithVectors(const Color4B& color);
     // The clear asked for by beginFrame, done now unless it is still to come.
     void clearNow();
-    uint64_t frameSignature() const;
-    // Whether the held frame is the one shown last (remembered as shown otherwise).
+    // What a held draw asks for, and what the frame as a whole does (output, viewport, clear).
+    uint64_t drawSignature(const Pending& p) const;
+    uint64_t frameSettings() const;
+    // Whether the held frame is the one shown last (remembered as shown otherwise); if it differs
+    // from it only in some draws, `changed_` tells where.
     bool showsThisFrameAlready();
+    // The held draws drawn within `area` only.
+    void drawWithin(const PixelRect& area);
+    void drawPending(const Pending& p, const PixelRect& clip);
+    // Whether the draw, clipped further, puts down the same pixels where it still draws.
+    bool drawsTheSameClipped(const Pending& p);
+    void present();
     Vec2 toPixels(Vec2 world) const {
         return {origin_.x + world.x * scale_, origin_.y + (design_.height - world.y) * scale_};
     }
@@ -190,13 +217,29 @@ private:
     // A held frame is cleared when it is drawn, and not at all when an opaque draw covers it.
     std::optional<Color4B> clearPending_;
     bool skipUnchanged_ = false;
-    std::optional<uint64_t> shown_;  // the signature of the frame the window shows
+    // The frame the window shows: its settings, each draw's signature and reach, its surface.
+    std::optional<uint64_t> shown_;
+    struct ShownDraw {
+        uint64_t signature = 0;
+        PixelRect reach;
+    };
+    std::vector<ShownDraw> shownDraws_;
+    const void* shownSurface_ = nullptr;
     std::vector<RefPtr<Texture>> shownPictures_;
+    // Where the frame being drawn differs from the one shown, in rectangles apart (empty: all),
+    // and where the last frame was drawn so (empty: whole).
+    std::vector<PixelRect> changed_, redrawn_;
+    size_t redrawnPixels_ = 0;
     uint64_t unchangedFrames_ = 0;
     std::vector<Pending> pending_;
+    // What the held frame's draws paint opaque, the last draw's first; while a draw is drawn, the
+    // covers of the draws after it that reach it.
+    std::vector<PixelRect> covers_, coversInForce_;
+    std::vector<PixelRect> parts_;
     std::vector<Vertex> pendingVertices_;
     size_t drawCount_ = 0;
     size_t hiddenCount_ = 0;
+    size_t coveredPixels_ = 0;
     std::vector<SDL_Vertex> scratch_;
     bool fastPaths_ = true;
     bool vectorBlending_ = true;

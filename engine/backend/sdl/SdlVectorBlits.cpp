@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "PixelBlend.h"
@@ -72,6 +73,49 @@ bool SdlRenderer::blendWithVectors(SDL_Texture* t, const SDL_Rect* source, const
     } else {
         const pixelblend::Tint tint{{color.b, color.g, color.r, color.a}};  // in the pixels' byte order
         pixelblend::blendPicture(picture, pitch, into, visible.w, visible.h, tint);
+    }
+    SDL_UnlockTexture(t);
+    return true;
+}
+
+bool SdlRenderer::trianglesWithVectors(SDL_Texture* t, const SDL_Vertex* v, size_t count, const int* indices) {
+    auto corner = [&](size_t i) -> const SDL_Vertex& { return v[indices ? size_t(indices[i]) : i]; };
+    auto sameColour = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    // SDL blits triangles that make an upright rectangle as one; only turned ones are ours.
+    auto upright = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x || a.y == b.y; };
+    auto far = [](const SDL_FPoint& p) { return !(std::fabs(p.x) <= 8192 && std::fabs(p.y) <= 8192); };
+    for (size_t i = 0; i < count; i += 3) {
+        const SDL_Vertex &a = corner(i), &b = corner(i + 1), &c = corner(i + 2);
+        if (!sameColour(a.color, b.color) || !sameColour(a.color, c.color) || upright(a.position, b.position) ||
+            upright(b.position, c.position) || upright(a.position, c.position) || far(a.position) || far(b.position) ||
+            far(c.position))
+            return false;
+    }
+    SDL_Surface* surface = drawnSurface();
+    int tw = 0, th = 0;
+    if (!surface || SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect clip{0, 0, 0, 0};
+    const SDL_Rect bounds{0, 0, surface->w, surface->h}, wanted{clip_.x, clip_.y, std::max(0, clip_.w), std::max(0, clip_.h)};
+    if (!SDL_IntersectRect(&wanted, &bounds, &clip)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+    const pixelblend::Area area{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    const pixelblend::Pixels into = at(surface, 0, 0);
+    for (size_t i = 0; i < count; i += 3) {
+        pixelblend::Triangle triangle;
+        for (int k = 0; k < 3; ++k) {
+            // As SDL turns a vertex into pixels: truncated, the target's in half pixels.
+            const SDL_Vertex& c = corner(i + size_t(k));
+            triangle.source[k] = {int(c.tex_coord.x * float(tw)), int(c.tex_coord.y * float(th))};
+            triangle.target[k] = {int(c.position.x) * 2, int(c.position.y) * 2};
+        }
+        const SDL_Color& c = corner(i).color;
+        pixelblend::blendTriangle(static_cast<const uint8_t*>(pixels), pitch, into, area, triangle,
+                                  pixelblend::Tint{{c.b, c.g, c.r, c.a}});
     }
     SDL_UnlockTexture(t);
     return true;
