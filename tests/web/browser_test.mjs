@@ -492,7 +492,8 @@ try {
   const updateAt = Date.now();
   await page.reload();
   let newPage = false;
-  for (let i = 0; i < 400 && !newPage; ++i) {
+  // A busy machine has been seen to take its time to start the waiting worker.
+  for (let i = 0; i < 1200 && !newPage; ++i) {
     await sleep(50);
     newPage = await page.evaluate(() => window.beefbowlPageVersion === 2).catch(() => false);
   }

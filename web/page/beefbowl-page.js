@@ -153,16 +153,27 @@
         startGame();
         return;
       }
-      var waiting = registration.waiting;
-      navigator.serviceWorker.addEventListener('controllerchange', function () {
-        if (!gameStarted) location.reload();
+      var waiting = registration.waiting, reloading = false;
+      function startNewVersion() {
+        if (gameStarted || reloading) return;
+        reloading = true;
+        location.reload();
+      }
+      navigator.serviceWorker.addEventListener('controllerchange', startNewVersion);
+      waiting.addEventListener('statechange', function () {
+        if (waiting.state === 'activated') startNewVersion();
+        else if (waiting.state === 'redundant') startGame();
       });
-      waiting.postMessage('beefbowl-take-over');
-      // A worker that neither takes over nor fails (its answer is lost) does not keep the game
-      // from starting; one that has begun taking over loads the page again.
-      setTimeout(function () {
-        if (waiting.state === 'installed' || waiting.state === 'redundant') startGame();
-      }, 10000);
+      // Asked again each second until it begins: a worker woken from idle on a busy phone may
+      // miss the first word. One that has not begun after 30 s does not keep the game from
+      // starting with the files it has; one taking over loads the page again when it is done.
+      var asked = 0;
+      (function ask() {
+        if (gameStarted || reloading || waiting.state !== 'installed') return;
+        if (asked++ === 30) return startGame();
+        waiting.postMessage('beefbowl-take-over');
+        setTimeout(ask, 1000);
+      })();
     }, startGame);
   }
 
