@@ -552,6 +552,21 @@ try {
   await page.evaluate(() => history.back());
   await page.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: 10000 });
   check(true, "the browser's Back button on the quit dialog ends the game");
+
+  // A second tab on the same store waits, saying so, while the first holds the game (ended,
+  // but open), and starts once the first is closed.
+  const second = await context.newPage();
+  second.on('pageerror', (e) => pageErrors.push(String(e)));
+  await second.goto(base);
+  await second.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: 10000 });
+  await sleep(1000);
+  const waited = await second.evaluate(() => ({
+    text: document.getElementById('message').textContent, started: window.Module.beefbowlFirstFrameMs !== undefined }));
+  await page.close();
+  await second.waitForFunction(() => window.Module.beefbowlFirstFrameMs !== undefined, null, { timeout: 30000 });
+  check(!waited.started && /另一个标签页/.test(waited.text),
+    `a second tab waits while the first holds the game ("${waited.text}"), and starts once that is closed`);
+  await second.close();
 } catch (e) {
   check(false, String(e && e.stack || e));
   await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});

@@ -1,6 +1,6 @@
 // The page around the game (beefbowl.js): the data folder in IndexedDB, the address's
 // options, the save's export and import, the files kept for playing offline
-// (beefbowl-worker.js) and the screen kept on while the shop floor plays.
+// (beefbowl-worker.js), one game per browser, and the screen kept on while the shop floor plays.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -140,6 +140,25 @@
   function startGame() {
     if (gameStarted) return;
     gameStarted = true;
+    if (!navigator.locks) return loadGame();
+    // One game per browser: two tabs on one store would each write their progress over the
+    // other's. A second tab waits, saying so, and starts once the first is closed. (A reload
+    // waits a moment for the page it replaces to let go: no word for that.)
+    var granted = false;
+    var notice = setTimeout(function () {
+      if (!granted) message(document.documentElement.lang === 'en'
+        ? 'The game is open in another tab. It starts here once that tab is closed.'
+        : '游戏已在另一个标签页中打开。关闭那个标签页后，这里会自动开始。');
+    }, 1500);
+    navigator.locks.request('beefbowl-game', function () {
+      granted = true;
+      clearTimeout(notice);
+      message('');
+      loadGame();
+      return new Promise(function () {});  // held as long as the page lives
+    });
+  }
+  function loadGame() {
     var script = document.createElement('script');
     script.src = 'beefbowl.js';
     script.async = true;
