@@ -327,11 +327,20 @@ try {
   check(zhProblems.length === 0 && zh.url.endsWith('/beefbowl-zh.webmanifest') && zh.manifest.name === '牛肉饭的日子',
     `the page links a valid manifest (${zh.manifest.name}, ${zh.manifest.display}, icons ${zh.icons.map((i) => `${i.actual} ${i.purpose}`).join(', ')})` +
     zhProblems.map((p) => '\n  ' + p).join(''));
-  // Page by page until the opening's scenario plays.
+  // Page by page until the opening's scenario plays. A phone's browser holds the sound back
+  // until the player first touches the page (this one, driven, lets it play: it is held back
+  // here by hand); that touch lets it play.
+  const soundState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'no sound'));
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 10000 });
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  const soundBefore = await soundState();
   for (let i = 0; i < 3 * OPENING_PAGES && !hasType('Claim')(await tree()); ++i) {
     await tap(OPENING_TAP);
     await sleep(1000);
   }
+  const soundAfter = await soundState();
+  check(soundBefore === 'suspended' && soundAfter === 'running',
+    `the sound waits for the first touch and plays from it (${soundBefore}, then ${soundAfter})`);
   await waitFor(hasType('Claim'), "the opening's scenario");
   // The skip button answers once the scenario's first balloon is up.
   for (let i = 0; i < 8 && !hasText(/经营资金/)(await tree()); ++i) {
