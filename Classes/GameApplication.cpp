@@ -18,7 +18,11 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
 
-GameApplication::GameApplication(Language language) : language_(language) { wireScreens(router_); }
+GameApplication::GameApplication(Language language) : language_(language) {
+    wireScreens(router_);
+    // Known from the start, so that a recording begun before the launch names it.
+    engine::Director::getInstance()->setLanguage(languageTag(language));
+}
 
 GameApplication::~GameApplication() {
     // The relay outlives this object; it must not call back into it.

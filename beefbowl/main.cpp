@@ -150,6 +150,16 @@ int runHeadless(const Options& options, Language language, const char* argv0, co
         std::cerr << "beefbowl: replay: " << error << '\n';
         return 2;
     }
+    // A replay shows the texts the recorded run showed; a recording that names no language
+    // plays in the one asked for here.
+    if (const std::string& tag = replay.recording().start.language; !options.replay.empty() && !tag.empty()) {
+        auto recorded = languageFromTag(tag);
+        if (!recorded || languageTag(*recorded) != tag) {
+            std::cerr << "beefbowl: replay: the recording's language " << tag << " is not one this game has\n";
+            return 2;
+        }
+        language = *recorded;
+    }
     // A script never touches the player's own save unless --data-dir says so.
     std::optional<engine::DirectoryLock> lock;
     std::string dataDir;

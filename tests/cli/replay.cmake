@@ -8,7 +8,7 @@ file(WRITE ${WORK}/play.txt "wait 8\ntap 320 568\nwait 1\nswipe 320 300 320 700 
 execute_process(COMMAND ${game} --time 1767300000 --seed 9 --script ${WORK}/play.txt --record ${WORK}/run.rec
   RESULT_VARIABLE rc ERROR_VARIABLE err)
 file(READ ${WORK}/run.rec rec)
-if(NOT rc EQUAL 0 OR NOT rec MATCHES "^beefbowl-recording 1\nstart 1767300000\nutc-offset [0-9-]+\nseed 9\n"
+if(NOT rc EQUAL 0 OR NOT rec MATCHES "^beefbowl-recording 2\nstart 1767300000\nutc-offset [0-9-]+\nseed 9\nlanguage zh\n"
    OR NOT rec MATCHES "\nbackground\n" OR NOT rec MATCHES "\nend\n$")
   message(FATAL_ERROR "recording (${rc}): ${err}")
 endif()
@@ -21,6 +21,41 @@ file(READ ${WORK}/replayed.json replayed)
 if(NOT rc EQUAL 0 OR NOT err MATCHES "digests matched" OR NOT recorded STREQUAL replayed)
   message(FATAL_ERROR "replay (${rc}): ${err}")
 endif()
+
+# A run in English replays in English, whatever the replay is asked for: the same screen at
+# its end. Without its language line the same run replayed in Chinese shows another.
+file(READ ${WORK}/play.txt play)
+file(WRITE ${WORK}/english.txt "${play}shot ${WORK}/recorded.png\n")
+file(WRITE ${WORK}/shot.txt "shot ${WORK}/replayed.png\n")
+execute_process(COMMAND ${game} --lang en --time 1767300000 --seed 9 --script ${WORK}/english.txt --record ${WORK}/english.rec
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ ${WORK}/english.rec english)
+if(NOT rc EQUAL 0 OR NOT english MATCHES "\nseed 9\nlanguage en\n")
+  message(FATAL_ERROR "an English recording (${rc}): ${err}")
+endif()
+file(SHA256 ${WORK}/recorded.png recorded)
+string(REPLACE "\nlanguage en\n" "\n" nameless "${english}")
+file(WRITE ${WORK}/nameless.rec "${nameless}")
+foreach(case "english;zh;same" "nameless;zh;other" "nameless;en;same")
+  list(GET case 0 name)
+  list(GET case 1 asked)
+  list(GET case 2 expected)
+  file(REMOVE ${WORK}/replayed.png)
+  execute_process(COMMAND ${game} --lang ${asked} --replay ${WORK}/${name}.rec --script ${WORK}/shot.txt
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  set(shown none)
+  if(EXISTS ${WORK}/replayed.png)
+    file(SHA256 ${WORK}/replayed.png replayed)
+    if(recorded STREQUAL replayed)
+      set(shown same)
+    else()
+      set(shown other)
+    endif()
+  endif()
+  if(NOT rc EQUAL 0 OR NOT shown STREQUAL expected)
+    message(FATAL_ERROR "${name}.rec replayed with --lang ${asked} shows the ${shown} screen (${rc}): ${err}")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${game} --replay ${WORK}/run.rec --until 120 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT err MATCHES "replay: 120 frames replayed, 2 digests matched")

@@ -43,7 +43,7 @@ std::string writeSample(const std::string& path, uint64_t limit = 1 << 20) {
     std::string error;
     auto w = RecordingWriter::create(path, limit, error);
     EXPECT_TRUE(w) << error;
-    w->begin({1767225600, 32400, 7, {{"data.plist", std::string("<a>\0\n\xff", 6)}, {"UserDefault.plist", std::nullopt}}});
+    w->begin({1767225600, 32400, 7, {{"data.plist", std::string("<a>\0\n\xff", 6)}, {"UserDefault.plist", std::nullopt}}, "en"});
     w->touch(Kind::Down, {0.1f, 1135.9f});
     w->frame(1.0 / 60);
     w->touch(Kind::Move, {-3.25f, 1e-7f});
@@ -71,6 +71,7 @@ TEST(Recording, ReadsBackBitForBit) {
     EXPECT_EQ(r.start.time, 1767225600);
     EXPECT_EQ(r.start.utcOffset, 32400);
     EXPECT_EQ(r.start.seed, 7u);
+    EXPECT_EQ(r.start.language, "en");
     ASSERT_EQ(r.start.files.size(), 2u);
     EXPECT_EQ(r.start.files[0].bytes, std::string("<a>\0\n\xff", 6));
     EXPECT_FALSE(r.start.files[1].bytes);
@@ -104,17 +105,20 @@ TEST(Recording, RefusesDamagedAndForeignFilesNamingTheLine) {
         {"", "line 1: an empty file"},
         {"<?xml version=\"1.0\"?>\n", "line 1: not a beefbowl recording"},
         {"beefbowl-recording x\n", "line 1: not a beefbowl recording"},
-        {"beefbowl-recording 2\nstart 100\nbegin\nframe 1 0x1p-6\nend\n",
-         "line 1: a recording of format version 2, made by a newer beefbowl; this one reads version 1"},
+        {"beefbowl-recording 3\nstart 100\nbegin\nframe 1 0x1p-6\nend\n",
+         "line 1: a recording of format version 3, made by a newer beefbowl; this one reads version 2"},
         {"beefbowl-recording 18446744073709551616\nstart 100\nbegin\n",
          "line 1: a recording of format version 18446744073709551616, made by a newer beefbowl; this one reads "
-         "version 1"},
+         "version 2"},
         {"beefbowl-recording 0\n", "line 1: not a beefbowl recording (no format version)"},
         {"beefbowl-recording 1\nseed 1\nbegin\n", "line 3: begin before the start time"},
         {"beefbowl-recording 1\nstart 100\nfile ../data.plist -\nbegin\n", "line 3: file ../data.plist is not one of the game's files (data.plist, UserDefault.plist)"},
         {"beefbowl-recording 1\nstart 100\nfile data.plist 3 4142\nbegin\n", "line 3: file data.plist: its bytes"},
         {"beefbowl-recording 1\nstart 100\nfile data.plist 1 zz\nbegin\n", "line 3: file data.plist: its bytes"},
         {"beefbowl-recording 1\nstart 100\nseed -4\nbegin\n", "line 3: seed takes"},
+        {"beefbowl-recording 2\nstart 100\nlanguage ../en\nbegin\n", "line 3: language takes a tag"},
+        {"beefbowl-recording 2\nstart 100\nlanguage EN\nbegin\n", "line 3: language takes a tag"},
+        {"beefbowl-recording 2\nstart 100\nlanguage e\nbegin\n", "line 3: language takes a tag"},
         {"beefbowl-recording 1\nstart 100\nwhatever\n", "line 3: unknown header line 'whatever'"},
         {"beefbowl-recording 1\nstart 100\n", "line 3: the recording stops in its header"},
         {head + "frame 1 0x1p-6\nframe 3 0x1p-6\n", "line 9: frame 3 where frame 2 was due"},
@@ -167,7 +171,7 @@ TEST(Recording, StopsAtItsSizeLimitSayingSo) {
     std::string error;
     auto w = RecordingWriter::create(path, 400, error);
     ASSERT_TRUE(w) << error;
-    w->begin({100, std::nullopt, 1, {{"data.plist", std::nullopt}, {"UserDefault.plist", std::nullopt}}});
+    w->begin({100, std::nullopt, 1, {{"data.plist", std::nullopt}, {"UserDefault.plist", std::nullopt}}, ""});
     for (int i = 0; i < 100; ++i) {
         w->touch(Kind::Down, {1, 2});
         w->frame(1.0 / 60);
@@ -194,7 +198,7 @@ TEST(Recording, AFileThatCannotBeWrittenSaysWhich) {
 namespace {
 
 RecordingStart noFiles(int64_t time = 100) {
-    return {time, std::nullopt, 1, {{"data.plist", std::nullopt}, {"UserDefault.plist", std::nullopt}}};
+    return {time, std::nullopt, 1, {{"data.plist", std::nullopt}, {"UserDefault.plist", std::nullopt}}, ""};
 }
 
 // A stream of one endless line that counts what was taken from it.
@@ -290,21 +294,21 @@ TEST(Recording, TheReaderTakesEveryRecordingTheWriterMakes) {
         std::optional<int> offset;       // read back
         bool made = true;
     } cases[] = {
-        {"TZ=XXX+24:30", {100, -88200, 1, {}}, 1 << 20, {1.0 / 60}, 100, -88200},
-        {"a zone file's offset beyond a day", {100, 200000, 1, {}}, 1 << 20, {1.0 / 60}, 100, engine::kMaxUtcOffset},
-        {"the least int offset", {100, INT32_MIN, 1, {}}, 1 << 20, {}, 100, -engine::kMaxUtcOffset},
-        {"a start before 1970", {-5, 0, 1, {}}, 1 << 20, {1}, 0, 0},
-        {"a start past 9999", {INT64_MAX, 0, 1, {}}, 1 << 20, {1.0 / 60, 1.0 / 60, 5}, engine::kLatestTime, 0},
-        {"steps of 10^19 s, below zero, not a number", {100, 0, 0xffffffffu, {}}, 1 << 20,
+        {"TZ=XXX+24:30", {100, -88200, 1, {}, ""}, 1 << 20, {1.0 / 60}, 100, -88200},
+        {"a zone file's offset beyond a day", {100, 200000, 1, {}, ""}, 1 << 20, {1.0 / 60}, 100, engine::kMaxUtcOffset},
+        {"the least int offset", {100, INT32_MIN, 1, {}, ""}, 1 << 20, {}, 100, -engine::kMaxUtcOffset},
+        {"a start before 1970", {-5, 0, 1, {}, ""}, 1 << 20, {1}, 0, 0},
+        {"a start past 9999", {INT64_MAX, 0, 1, {}, ""}, 1 << 20, {1.0 / 60, 1.0 / 60, 5}, engine::kLatestTime, 0},
+        {"steps of 10^19 s, below zero, not a number", {100, 0, 0xffffffffu, {}, ""}, 1 << 20,
          {1e19, -1, std::nan(""), INFINITY, 1e19}, 100, 0},
-        {"every byte, an empty file", {100, 0, 0, {{"data.plist", allBytes}, {"UserDefault.plist", ""}}}, 1 << 20,
+        {"every byte, an empty file", {100, 0, 0, {{"data.plist", allBytes}, {"UserDefault.plist", ""}}, ""}, 1 << 20,
          {0}, 100, 0},
-        {"the largest file a recording carries", {100, 0, 1, {{"data.plist", largest}}}, 64 << 20, {0}, 100, 0},
-        {"a limit just fitting the first lines", {100, std::nullopt, 1, {}}, 167, {1.0 / 60, 1.0 / 60}, 100,
+        {"the largest file a recording carries", {100, 0, 1, {{"data.plist", largest}}, ""}, 64 << 20, {0}, 100, 0},
+        {"a limit just fitting the first lines", {100, std::nullopt, 1, {}, ""}, 167, {1.0 / 60, 1.0 / 60}, 100,
          std::nullopt},
-        {"a limit a byte short of them", {100, std::nullopt, 1, {}}, 166, {}, 0, {}, false},
-        {"a limit below the first lines", {100, std::nullopt, 1, {{"data.plist", allBytes}}}, 400, {}, 0, {}, false},
-        {"a limit of one byte", {100, std::nullopt, 1, {}}, 1, {}, 0, {}, false},
+        {"a limit a byte short of them", {100, std::nullopt, 1, {}, ""}, 166, {}, 0, {}, false},
+        {"a limit below the first lines", {100, std::nullopt, 1, {{"data.plist", allBytes}}, ""}, 400, {}, 0, {}, false},
+        {"a limit of one byte", {100, std::nullopt, 1, {}, ""}, 1, {}, 0, {}, false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

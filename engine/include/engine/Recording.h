@@ -17,7 +17,8 @@
 
 namespace engine {
 
-constexpr int kRecordingVersion = 1;
+// 2: the texts' language.
+constexpr int kRecordingVersion = 2;
 
 // A file of the data folder as it was at the start; absent when there was none.
 struct RecordedFile {
@@ -30,6 +31,8 @@ struct RecordingStart {
     std::optional<int> utcOffset;
     uint32_t seed = 1;
     std::vector<RecordedFile> files;
+    // The tag of the texts' language ("en"); empty when the recording names none (version 1).
+    std::string language;
 };
 
 // What the scene tree and the save were at one point of the run.

@@ -128,7 +128,7 @@ VirtualClock* Host::beginRecordingOnWallTime(uint32_t seed) {
 
 void Host::beginRecording(int64_t startTime, std::optional<int> utcOffset, uint32_t seed) {
     if (!recorder_) return;
-    RecordingStart start{startTime, utcOffset, seed, {}};
+    RecordingStart start{startTime, utcOffset, seed, {}, Director::getInstance()->getLanguage()};
     auto& files = Director::getInstance()->getFileUtils();
     std::vector<std::string> paths;
     for (const auto& name : recordedFiles_) {

@@ -102,6 +102,12 @@ private:
             auto v = count(w[1]);
             if (!v || *v > 0xffffffffULL) return error = "seed takes a non-negative 32-bit integer", false;
             s.seed = uint32_t(*v);
+        } else if (w[0] == "language" && w.size() == 2) {
+            // A tag names a folder of resources: letters only, never a path.
+            const bool letters = w[1].size() >= 2 && w[1].size() <= 8 &&
+                                 w[1].find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+            if (!letters) return error = "language takes a tag of 2 to 8 lowercase letters", false;
+            s.language = w[1];
         } else if (w[0] == "file" && (w.size() == 3 || w.size() == 4)) {
             return file(w, error);
         } else if (w[0] == "begin" && w.size() == 1) {

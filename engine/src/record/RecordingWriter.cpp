@@ -164,6 +164,7 @@ void RecordingWriter::begin(const RecordingStart& start, const std::vector<std::
                              : std::string("none")) +
             "\n";
     head += "seed " + std::to_string(start.seed) + "\n";
+    if (!start.language.empty()) head += "language " + start.language + "\n";
     for (const auto& f : start.files)
         head += "file " + f.name + " " +
                 (f.bytes ? std::to_string(f.bytes->size()) + " " + recording::toHex(*f.bytes) : std::string("-")) +
