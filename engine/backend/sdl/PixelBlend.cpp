@@ -283,15 +283,22 @@ struct Interpolation {
         const int64_t q = floorDiv(n, area);
         return {int32_t(q), int32_t(n - q * area)};
     }
-    int32_t truncated() const { return quotient < 0 && remainder != 0 ? quotient + 1 : quotient; }
+    int32_t truncated() const { return quotient + int32_t(quotient < 0 && remainder != 0); }
+    // Without a branch: along a turned triangle's row the carry comes about as often as not,
+    // and a mispredicted jump a pixel cost more than the rest of the pixel's work.
     void advance(const Interpolation& by, int32_t area) {
-        quotient += by.quotient;
         remainder += by.remainder;
-        if (remainder >= area) remainder -= area, ++quotient;
+        const int32_t carry = int32_t(remainder >= area);
+        quotient += by.quotient + carry;
+        remainder -= area & -carry;
     }
 };
 // An edge's own pixels belong to the triangle on its top or left side only, so that triangles
 // sharing an edge draw each pixel once.
+// Lines of a triangle's picture asked for before it is drawn, at most (a quarter of the
+// second-level cache of a small core).
+constexpr int kMostLinesAhead = 1024;
+
 bool topOrLeft(Point a, Point b, bool clockwise) {
     if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
@@ -320,6 +327,15 @@ void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target
     const int x0 = std::max(dx0 >> 1, clip.x0), x1 = std::min((dx0 >> 1) + ((dx1 - dx0) >> 1), clip.x1);
     const int y0 = std::max(dy0 >> 1, clip.y0), y1 = std::min((dy0 >> 1) + ((dy1 - dy0) >> 1), clip.y1);
     if (x1 <= x0 || y1 <= y0) return;
+    // A turned picture is read across its rows, nearly every pixel from a line of its own:
+    // fetched one by one as they are reached, the reads kept the drawing waiting. A small
+    // picture's lines are all asked for at once (the triangle's twin finds them in the cache).
+    if (const int lines = (sy1 - sy0 + 1) * ((sx1 - sx0) / 16 + 2); lines <= kMostLinesAhead)
+        for (int y = sy0; y <= sy1; ++y) {
+            const uint8_t* line = picture + ptrdiff_t(y) * picturePitch;
+            for (int x = sx0; x <= sx1; x += 16) __builtin_prefetch(line + x * 4);
+            __builtin_prefetch(line + sx1 * 4);
+        }
     const int64_t sign = clockwise ? 1 : -1;
     // Steps of the edge functions a pixel right and a row down.
     const int64_t right[3] = {sign * 2 * (d[1].y - d[2].y), sign * 2 * (d[2].y - d[0].y), sign * 2 * (d[0].y - d[1].y)};
