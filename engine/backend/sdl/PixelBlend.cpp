@@ -285,7 +285,7 @@ struct Interpolation {
     }
     int32_t truncated() const { return quotient + int32_t(quotient < 0 && remainder != 0); }
     // Without a branch: along a turned triangle's row the carry comes about as often as not,
-    // and a mispredicted jump a pixel cost more than the rest of the pixel's work.
+    // so a jump on it would be mispredicted about as often.
     void advance(const Interpolation& by, int32_t area) {
         remainder += by.remainder;
         const int32_t carry = int32_t(remainder >= area);
@@ -293,12 +293,12 @@ struct Interpolation {
         remainder -= area & -carry;
     }
 };
-// An edge's own pixels belong to the triangle on its top or left side only, so that triangles
-// sharing an edge draw each pixel once.
-// Lines of a triangle's picture asked for before it is drawn, at most (a quarter of the
+// Lines of a triangle's picture asked for before it is drawn, at most (64 KB, a quarter of the
 // second-level cache of a small core).
 constexpr int kMostLinesAhead = 1024;
 
+// An edge's own pixels belong to the triangle on its top or left side only, so that triangles
+// sharing an edge draw each pixel once.
 bool topOrLeft(Point a, Point b, bool clockwise) {
     if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
@@ -330,11 +330,12 @@ void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target
     // A turned picture is read across its rows, nearly every pixel from a line of its own:
     // fetched one by one as they are reached, the reads kept the drawing waiting. A small
     // picture's lines are all asked for at once (the triangle's twin finds them in the cache).
-    if (const int lines = (sy1 - sy0 + 1) * ((sx1 - sx0) / 16 + 2); lines <= kMostLinesAhead)
-        for (int y = sy0; y <= sy1; ++y) {
+    const int lastRow = std::max(sy0, sy1 - 1), lastColumn = std::max(sx0, sx1 - 1);  // as pulled in
+    if ((lastRow - sy0 + 1) * ((lastColumn - sx0) / 16 + 2) <= kMostLinesAhead)
+        for (int y = sy0; y <= lastRow; ++y) {
             const uint8_t* line = picture + ptrdiff_t(y) * picturePitch;
-            for (int x = sx0; x <= sx1; x += 16) __builtin_prefetch(line + x * 4);
-            __builtin_prefetch(line + sx1 * 4);
+            for (int x = sx0; x <= lastColumn; x += 16) __builtin_prefetch(line + x * 4);
+            __builtin_prefetch(line + lastColumn * 4);
         }
     const int64_t sign = clockwise ? 1 : -1;
     // Steps of the edge functions a pixel right and a row down.
