@@ -284,8 +284,8 @@ struct Interpolation {
         return {int32_t(q), int32_t(n - q * area)};
     }
     int32_t truncated() const { return quotient + int32_t(quotient < 0 && remainder != 0); }
-    // Without a branch: along a turned triangle's row the carry comes about as often as not,
-    // so a jump on it would be mispredicted about as often.
+    // Without a branch: along a turned triangle's row the carry follows no pattern,
+    // so a jump on it would often be mispredicted.
     void advance(const Interpolation& by, int32_t area) {
         remainder += by.remainder;
         const int32_t carry = int32_t(remainder >= area);
