@@ -225,6 +225,10 @@ TEST_F(FastPathTest, TurnedPicturesAndParticlesDrawTheSamePixels) {
     picture("piece.png", 24, 24, [](int x, int y) {
         return Color4B(uint8_t(x * 10), uint8_t(y * 10), 200, uint8_t(std::min(255, (x + y) * 12)));
     });
+    // Small enough that its lines are all asked for before it is drawn, every one read.
+    picture("strip.png", 60, 200, [](int x, int y) {
+        return Color4B(uint8_t(x * 4), uint8_t(y), uint8_t(255 - y), uint8_t((x * 7 + y * 3) % 256));
+    });
     struct Case {
         const char* what;
         const char* file;
@@ -240,6 +244,7 @@ TEST_F(FastPathTest, TurnedPicturesAndParticlesDrawTheSamePixels) {
         {"turned an eighth", "soft.png", 45, 0.8f, {320.4f, 568.7f}},
         {"turned past a quarter", "soft.png", 100, 1.3f},
         {"turned backwards, small", "piece.png", -33, 1.6f, {100.5f, 200.25f}},
+        {"a narrow tall picture turned, tinted", "strip.png", 73, 1.1f, {300.3f, 500.6f}, {200, 255, 120}},
         {"turned and tinted", "soft.png", 30, 1, {320, 568}, {255, 210, 60}},
         {"turned and faded", "soft.png", 210, 0.7f, {320, 568}, {255, 255, 255}, 150},
         {"an opaque picture turned", "opaque.png", 15},

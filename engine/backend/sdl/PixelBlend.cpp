@@ -283,13 +283,20 @@ struct Interpolation {
         const int64_t q = floorDiv(n, area);
         return {int32_t(q), int32_t(n - q * area)};
     }
-    int32_t truncated() const { return quotient < 0 && remainder != 0 ? quotient + 1 : quotient; }
+    int32_t truncated() const { return quotient + int32_t(quotient < 0 && remainder != 0); }
+    // Without a branch: along a turned triangle's row the carry follows no pattern,
+    // so a jump on it would often be mispredicted.
     void advance(const Interpolation& by, int32_t area) {
-        quotient += by.quotient;
         remainder += by.remainder;
-        if (remainder >= area) remainder -= area, ++quotient;
+        const int32_t carry = int32_t(remainder >= area);
+        quotient += by.quotient + carry;
+        remainder -= area & -carry;
     }
 };
+// Lines of a triangle's picture asked for before it is drawn, at most (64 KB, a quarter of the
+// second-level cache of a small core).
+constexpr int kMostLinesAhead = 1024;
+
 // An edge's own pixels belong to the triangle on its top or left side only, so that triangles
 // sharing an edge draw each pixel once.
 bool topOrLeft(Point a, Point b, bool clockwise) {
@@ -320,6 +327,16 @@ void blendTriangle(const uint8_t* picture, ptrdiff_t picturePitch, Pixels target
     const int x0 = std::max(dx0 >> 1, clip.x0), x1 = std::min((dx0 >> 1) + ((dx1 - dx0) >> 1), clip.x1);
     const int y0 = std::max(dy0 >> 1, clip.y0), y1 = std::min((dy0 >> 1) + ((dy1 - dy0) >> 1), clip.y1);
     if (x1 <= x0 || y1 <= y0) return;
+    // A turned picture is read across its rows, nearly every pixel from a line of its own:
+    // fetched one by one as they are reached, the reads kept the drawing waiting. A small
+    // picture's lines are all asked for at once (the triangle's twin finds them in the cache).
+    const int lastRow = std::max(sy0, sy1 - 1), lastColumn = std::max(sx0, sx1 - 1);  // as pulled in
+    if ((lastRow - sy0 + 1) * ((lastColumn - sx0) / 16 + 2) <= kMostLinesAhead)
+        for (int y = sy0; y <= lastRow; ++y) {
+            const uint8_t* line = picture + ptrdiff_t(y) * picturePitch;
+            for (int x = sx0; x <= lastColumn; x += 16) __builtin_prefetch(line + x * 4);
+            __builtin_prefetch(line + lastColumn * 4);
+        }
     const int64_t sign = clockwise ? 1 : -1;
     // Steps of the edge functions a pixel right and a row down.
     const int64_t right[3] = {sign * 2 * (d[1].y - d[2].y), sign * 2 * (d[2].y - d[0].y), sign * 2 * (d[0].y - d[1].y)};
