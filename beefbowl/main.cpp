@@ -154,7 +154,7 @@ int runHeadless(const Options& options, Language language, const char* argv0, co
     // plays in the one asked for here.
     if (const std::string& tag = replay.recording().start.language; !options.replay.empty() && !tag.empty()) {
         auto recorded = languageFromTag(tag);
-        if (!recorded || languageTag(*recorded) != tag) {
+        if (!recorded) {
             std::cerr << "beefbowl: replay: the recording's language " << tag << " is not one this game has\n";
             return 2;
         }
