@@ -56,6 +56,25 @@ protected:
         frame();
         return holder;
     }
+    // The scene drawn as one frame.
+    void draw(SdlRenderer& r) {
+        r.beginFrame();
+        director->drawScene(r);
+        r.endFrame();
+    }
+    // Rows of the two renderers' frames that differ; -1 when one cannot be read.
+    static int rowsThatDiffer(SdlRenderer& one, SdlRenderer& other) {
+        std::string error;
+        SDL_Surface* a = one.readDesignArea(error);
+        SDL_Surface* b = other.readDesignArea(error);
+        int rows = a && b ? 0 : -1;
+        for (int y = 0; rows >= 0 && y < a->h; ++y)
+            rows += std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(y) * a->pitch,
+                                static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch, size_t(a->w) * 4) != 0;
+        if (a) SDL_FreeSurface(a);
+        if (b) SDL_FreeSurface(b);
+        return rows;
+    }
     RefPtr<Scene> scene;
 };
 
@@ -391,6 +410,8 @@ TEST_F(FastPathTest, ARendererDrawingNowAndThenLoadsEachPictureOnceAFrame) {
     auto other = SdlRenderer::createOffscreen(640, 1136, error);
     ASSERT_TRUE(shot && other) << error;
     shot->setPixelRelease(SdlRenderer::PixelRelease::AfterLastUse);
+    // Drawn whole each time, so that it takes the picture's copy from the shot's renderer.
+    other->setKeepsBackdrop(false);
     auto draw = [&](SdlRenderer& r) {
         r.beginFrame();
         director->drawScene(r);
@@ -510,23 +531,8 @@ TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) 
     auto whole = SdlRenderer::createOffscreen(640, 1136, error);
     ASSERT_TRUE(window && whole) << error;
     window->setSkipsUnchangedFrames(true);
+    whole->setKeepsBackdrop(false);
     const size_t all = 640 * 1136;
-    auto draw = [&](SdlRenderer& r) {
-        r.beginFrame();
-        director->drawScene(r);
-        r.endFrame();
-    };
-    auto differs = [&] {
-        SDL_Surface* a = window->readDesignArea(error);
-        SDL_Surface* b = whole->readDesignArea(error);
-        int pixels = a && b ? 0 : -1;
-        for (int y = 0; pixels >= 0 && y < a->h; ++y)
-            pixels += std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(y) * a->pitch,
-                                  static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch, size_t(a->w) * 4) != 0;
-        if (a) SDL_FreeSurface(a);
-        if (b) SDL_FreeSurface(b);
-        return pixels;  // rows that differ
-    };
     // Drawn whole a few times first, so that both draw the stretched picture from its scaled copy.
     for (int i = 0; i < 3; ++i) {
         window->redraw();
@@ -568,13 +574,90 @@ TEST_F(FastPathTest, AFrameDrawnAgainOnlyWhereItChangedShowsWhatAWholeOneShows) 
             draw(*window);
         }
         draw(*whole);
-        EXPECT_EQ(differs(), 0);
+        EXPECT_EQ(rowsThatDiffer(*window, *whole), 0);
         if (step.inPart) {
             EXPECT_GT(window->getRedrawnPixels(), 0u);
             EXPECT_LT(window->getRedrawnPixels(), all / 2);
         } else {
             EXPECT_EQ(window->getRedrawnPixels(), all);
         }
+    }
+}
+
+// The backdrop is the output as the frame's first draws leave it, kept while they stay the
+// same, and drawn again where a few of them change, come or go; a frame started from it shows
+// what one drawn whole shows, whatever changes.
+TEST_F(FastPathTest, AFrameStartedFromItsBackdropShowsWhatAWholeOneShows) {
+    auto veil = LayerColor::create({20, 40, 200, 90}, 640, 1136);
+    scene->addChild(veil.get(), 2);
+    auto label = Label::createWithTTF("100", rendertest::kFont, 40);
+    ASSERT_TRUE(label);
+    label->setPosition(320, 1000);
+    scene->addChild(label.get(), 3);
+    auto walker = Sprite::create("soft.png");
+    walker->setPosition(200, 500);
+    scene->addChild(walker.get(), 4);
+    auto opaque = Sprite::create("opaque.png");
+    opaque->setPosition(300, 300);
+    scene->addChild(opaque.get(), 5);
+    auto stone = Sprite::create("opaque.png");
+    stone->setPosition(500, 900);
+    auto grown = Sprite::create("soft.png");
+    grown->setPosition(450, 400);
+    grown->setScale(0.6f);
+    std::string error;
+    auto kept = SdlRenderer::createOffscreen(640, 1136, error);
+    auto whole = SdlRenderer::createOffscreen(640, 1136, error);
+    ASSERT_TRUE(kept && whole) << error;
+    whole->setKeepsBackdrop(false);
+    // The same frame three times: the third comes whole from the backdrop.
+    for (int i = 0; i < 3; ++i) draw(*kept);
+    EXPECT_EQ(kept->getBackdropDraws(), 5u);
+    float x = 200;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        size_t fromBackdrop;  // draws of the frame taken from the backdrop
+    } steps[] = {
+        {"the walker moved: drawn again where it was and is", [] {}, 5},
+        {"the opaque picture moved too", [&] { opaque->setPosition(420, 700); }, 5},
+        {"the label has a new text", [&] { label->setString("101"); }, 5},
+        {"the veil faded: too much to draw again, the layer under it kept", [&] { veil->setOpacity(40); }, 0},
+        {"the layers up to the walker kept again", [] {}, 1},
+        {"from them", [] {}, 3},
+        {"the opaque picture moved away from where it covered them when kept",
+         [&] { opaque->setPosition(100, 200); }, 3},
+        {"a picture put among them", [&] { scene->addChild(stone.get(), 1); }, 4},
+        {"and taken away", [&] { stone->removeFromParent(); }, 3},
+        // Stretched by SDL at first, then blitted from its scaled copy, which rounds otherwise.
+        {"a scaled picture put among them", [&] { scene->addChild(grown.get(), 1); }, 4},
+        {"the scaled picture drawn from its copy", [] {}, 4},
+        {"a frame drawn by SDL's blitters in between", [&] {
+             kept->setVectorBlending(false);
+             walker->setPositionX(x += 7);
+             frame();
+             draw(*kept);
+             kept->setVectorBlending(true);
+         }, 4},
+        {"everything moved: drawn afresh", [&] { scene->setPosition(3, 5); }, 0},
+        {"after it: kept anew", [] {}, 0},
+        {"from it", [] {}, 4},
+        {"the viewport moved", [&] {
+             for (auto* r : {kept.get(), whole.get()}) r->setViewport({640, 1100}, 1, {0, 18});
+         }, 0},
+        {"after it: kept anew", [] {}, 0},
+        {"from it", [] {}, 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        // The walker moves in every frame, so that what follows it is never kept.
+        walker->setPositionX(x += 7);
+        step.change();
+        frame();
+        draw(*kept);
+        draw(*whole);
+        EXPECT_EQ(kept->getBackdropDraws(), step.fromBackdrop);
+        EXPECT_EQ(rowsThatDiffer(*kept, *whole), 0);
     }
 }
 

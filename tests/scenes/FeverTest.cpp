@@ -1,5 +1,10 @@
 // The fever: what it changes on the shop floor, and how its end restores the floor on stage.
+#include <SDL.h>
+
+#include <cstring>
+
 #include "GameTestFixture.h"
+#include "sdl/SdlRenderer.h"
 
 namespace {
 
@@ -147,6 +152,41 @@ TEST_F(FeverTest, AShopFloorEnteredAfterItHasEndedShowsNoFever) {
     host->wait(15);
     enterShop();  // the pending end runs on the new floor's first frame
     expectFeverGone();
+}
+
+// A full shop in a fever changes all over from frame to frame (customers served and coming
+// in behind the walls, the particles): every frame started from the kept backdrop shows what
+// the same frame drawn whole shows.
+TEST_F(FeverTest, FramesStartedFromTheBackdropShowWhatFramesDrawnWholeShow) {
+    launchShop(shopSave(0));
+    host->wait(3);
+    ASSERT_GE(data()->getCurrentCustomerNum(), 10);
+    game()->startFever();
+    std::string error;
+    const engine::Size size = director()->getWinSize();
+    auto kept = engine::SdlRenderer::createOffscreen(int(size.width), int(size.height), error);
+    auto whole = engine::SdlRenderer::createOffscreen(int(size.width), int(size.height), error);
+    ASSERT_TRUE(kept && whole) << error;
+    whole->setKeepsBackdrop(false);
+    int fromBackdrop = 0;
+    for (int f = 0; f < 100; ++f) {
+        // Served as fast as they come.
+        if (const auto seats = occupiedSeats(); f % 10 == 0 && !seats.empty()) host->tap(headOf(mobOnSeat(seats.front())));
+        host->frames(1);
+        for (auto* r : {kept.get(), whole.get()}) {
+            r->beginFrame();
+            director()->drawScene(*r);
+            r->endFrame();
+        }
+        fromBackdrop += kept->getBackdropDraws() > 0;
+        SDL_Surface* a = kept->readDesignArea(error);
+        SDL_Surface* b = whole->readDesignArea(error);
+        ASSERT_TRUE(a && b) << error;
+        EXPECT_EQ(std::memcmp(a->pixels, b->pixels, size_t(a->pitch) * size_t(a->h)), 0) << "frame " << f;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    }
+    EXPECT_GT(fromBackdrop, 60);
 }
 
 }  // namespace

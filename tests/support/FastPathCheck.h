@@ -34,6 +34,8 @@ public:
         if (fast_) {
             fast_->setFastPaths(true);
             fast_->setVectorBlending(blending == Blending::Vectors);
+            // Each frame drawn whole, so that what is compared (and counted) is the fast paths' own.
+            fast_->setKeepsBackdrop(false);
         }
         if (plain_) {
             plain_->setFastPaths(against == Against::SdlFastPaths);

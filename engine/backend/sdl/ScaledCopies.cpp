@@ -29,7 +29,8 @@ void ScaledCopies::beginFrame() {
         it = frame_ - it->second > kSteadyWithin ? seen_.erase(it) : std::next(it);
 }
 
-SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h) {
+SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, SDL_Texture* uploaded,
+                                const SDL_Rect& source, int w, int h) {
     const Key key = keyOf(texture, source, w, h);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastFrame = frame_;
@@ -46,7 +47,7 @@ SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, const Texture* texture, 
     const size_t bytes = size_t(w) * size_t(h) * 4;
     if (bytes > budget_) return nullptr;
     while (bytes_ + bytes > budget_ && !lru_.empty()) drop(entries_.find(lru_.back()));
-    SDL_Texture* copy = make(renderer, texture, source, w, h);
+    SDL_Texture* copy = make(renderer, uploaded, source, w, h);
     if (!copy) return nullptr;
     lru_.push_front(key);
     entries_.emplace(key, Entry{RefPtr<Texture>(const_cast<Texture*>(texture)), copy, bytes, frame_, lru_.begin()});
@@ -64,16 +65,15 @@ bool ScaledCopies::holds(const Texture* texture, const SDL_Rect& source, int w, 
 
 // Stretched the way SDL's software renderer stretches a picture that reaches past its target:
 // nearest pixels into a surface of the final size, no blending, no colour.
-SDL_Texture* ScaledCopies::make(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w,
+SDL_Texture* ScaledCopies::make(SDL_Renderer* renderer, SDL_Texture* uploaded, const SDL_Rect& source, int w,
                                 int h) const {
-    const Image& pixels = texture->getImage();
-    if (pixels.empty()) return nullptr;
-    SDL_Surface* region = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, kPixelFormat);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(uploaded, &source, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* region = SDL_CreateRGBSurfaceWithFormatFrom(pixels, source.w, source.h, 32, pitch, kPixelFormat);
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixelFormat);
     SDL_Texture* copy = nullptr;
-    if (region && scaled &&
-        SDL_ConvertPixels(source.w, source.h, SDL_PIXELFORMAT_RGBA32, pixels.row(source.y) + source.x * 4,
-                          pixels.pitch(), kPixelFormat, region->pixels, region->pitch) == 0) {
+    if (region && scaled) {
         SDL_SetSurfaceBlendMode(region, SDL_BLENDMODE_NONE);
         SDL_Rect whole{0, 0, w, h};
         // Streaming, so that the renderer's own blending can read it.
@@ -86,6 +86,7 @@ SDL_Texture* ScaledCopies::make(SDL_Renderer* renderer, const Texture* texture, 
     }
     if (region) SDL_FreeSurface(region);
     if (scaled) SDL_FreeSurface(scaled);
+    SDL_UnlockTexture(uploaded);
     return copy;
 }
 

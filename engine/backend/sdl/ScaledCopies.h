@@ -24,8 +24,11 @@ public:
 
     void beginFrame();
     // `source` of the texture scaled to w x h pixels, as SDL's nearest-pixel stretch makes it;
-    // null until the size is steady, or when it would not fit the budget.
-    SDL_Texture* find(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h);
+    // null until the size is steady, or when it would not fit the budget. `uploaded` is the
+    // software renderer's streaming copy of the texture: the copy is made from its pixels, so
+    // that a picture which has let go of its own need not be read from its file again.
+    SDL_Texture* find(SDL_Renderer* renderer, const Texture* texture, SDL_Texture* uploaded, const SDL_Rect& source, int w,
+                      int h);
     // Whether that copy is held already (find would give it).
     bool holds(const Texture* texture, const SDL_Rect& source, int w, int h) const;
     void clear();
@@ -50,7 +53,7 @@ private:
         std::list<Key>::iterator age;
     };
     static Key keyOf(const Texture* texture, const SDL_Rect& source, int w, int h);
-    SDL_Texture* make(SDL_Renderer* renderer, const Texture* texture, const SDL_Rect& source, int w, int h) const;
+    SDL_Texture* make(SDL_Renderer* renderer, SDL_Texture* uploaded, const SDL_Rect& source, int w, int h) const;
     void drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
 
     size_t budget_;

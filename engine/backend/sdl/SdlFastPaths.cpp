@@ -102,7 +102,7 @@ bool SdlRenderer::drawQuadFast(SDL_Texture* t, const TexturedQuad& q, const SDL_
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const bool pastTarget = to.x < 0 || to.y < 0 || to.x + to.w > ow || to.y + to.h > oh;
     if (!pastTarget && !inside(to, SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h})) return false;
-    SDL_Texture* scaled = scaled_->find(renderer_, q.texture, s, to.w, to.h);
+    SDL_Texture* scaled = scaled_->find(renderer_, q.texture, t, s, to.w, to.h);
     if (!scaled) return false;
     copyUncovered(scaled, {0, 0, to.w, to.h}, to.x, to.y, q.color, blendFor(coverage->opaque));
     return true;

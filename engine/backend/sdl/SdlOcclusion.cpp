@@ -153,10 +153,20 @@ void SdlRenderer::flush() {
     std::vector<PixelRect> areas;
     areas.swap(changed_);
     redrawn_.clear();
+    backdropDraws_ = 0;
     if (pending_.empty()) {
         clearNow();
         return;
     }
+    BackdropPlan plan = planBackdrop();
+    if (!areas.empty()) {
+        // A new backdrop is kept only from a frame drawn whole, and one is mended in part only
+        // where the frame is drawn again.
+        plan.to = plan.from;
+        for (const PixelRect& r : plan.mend)
+            if (std::none_of(areas.begin(), areas.end(), [&](const PixelRect& a) { return a.contains(r); })) areas.clear();
+    }
+    const bool keepsNew = plan.to > plan.from;
     const bool release = pixelRelease_ == PixelRelease::AfterLastUse;
     std::unordered_map<const Texture*, size_t> firstUse, lastUse;
     if (release)
@@ -170,19 +180,27 @@ void SdlRenderer::flush() {
     std::vector<PixelRect>& covers = covers_;
     covers.clear();
     std::unordered_set<const Texture*> neededWhenDrawn;
-    for (size_t i = pending_.size(); i-- > 0;) {
+    // Covers from here on are those of the draws kept in a new backdrop (or mended in the one
+    // kept): the frames that start from it may not have the draws after them, so only their
+    // own count for them.
+    size_t segment = 0, afterBackdrop = 0;
+    const size_t lowest = plan.mend.empty() ? plan.from : 0;
+    for (size_t i = pending_.size(); i-- > lowest;) {
+        if (i + 1 == plan.to || i + 1 == plan.from) segment = covers.size();
+        if (i + 1 == plan.from) afterBackdrop = covers.size();
         Pending& p = pending_[i];
         const Texture* t = p.keep.get();
-        p.hidden = p.reach.empty() ||
-                   std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(p.reach); });
+        p.hidden = p.reach.empty() || std::any_of(covers.begin() + ptrdiff_t(segment), covers.end(),
+                                                  [&](const PixelRect& c) { return c.contains(p.reach); });
         if (!p.hidden && p.kind == Pending::Kind::Rect && upright(p.transform)) {
-            subtractCovers(p.reach, covers.data(), covers.size(), p.bands);
+            subtractCovers(p.reach, covers.data() + segment, covers.size() - segment, p.bands);
             p.hidden = p.bands.empty();
             if (!p.hidden) coveredPixels_ += pixelsOf(p.reach);
             for (const PixelRect& band : p.bands) coveredPixels_ -= pixelsOf(band);
             if (p.bands.size() == 1 && p.reach.contains(p.bands[0]) && p.bands[0].contains(p.reach)) p.bands.clear();
         }
         if (p.hidden) coveredPixels_ += pixelsOf(p.reach);
+        p.coversFrom = segment;
         p.coversAfter = covers.size();
         if (!p.hidden) {
             addOpaqueCovers(p, covers);
@@ -193,21 +211,35 @@ void SdlRenderer::flush() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const PixelRect output{0, 0, ow, oh};
-    for (const Pending& p : pending_) hiddenCount_ += p.hidden;
+    if (lowest == plan.from) afterBackdrop = covers.size();
+    for (size_t i = plan.from; i < pending_.size(); ++i) hiddenCount_ += pending_[i].hidden;
+    backdropDraws_ = plan.from;
+    mendBackdrop(plan);
     if (!areas.empty()) {
         redrawnPixels_ = 0;
         for (const PixelRect& area : areas) {
-            drawWithin(area);
+            drawWithin(area, plan.from);
             redrawnPixels_ += pixelsOf(area);
         }
         clearPending_.reset();
         redrawn_ = std::move(areas);
     } else {
         redrawnPixels_ = pixelsOf(output);
-        if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(output); }))
+        if (plan.from > 0) {
             clearPending_.reset();
+            // Not where a later draw paints over, but whole when a new one is kept over it: the
+            // draws kept with it may leave some of it showing.
+            if (keepsNew) parts_.assign(1, output);
+            else subtractCovers(output, covers.data(), afterBackdrop, parts_);
+            for (const PixelRect& part : parts_) restoreBackdrop(part);
+        } else if (std::any_of(covers.begin() + ptrdiff_t(segment), covers.end(),
+                               [&](const PixelRect& c) { return c.contains(output); })) {
+            clearPending_.reset();
+        }
         clearNow();
-        for (size_t i = 0; i < pending_.size(); ++i) {
+        for (size_t i = plan.from;; ++i) {
+            if (keepsNew && i == plan.to) keepBackdrop(i);
+            if (i == pending_.size()) break;
             Pending& p = pending_[i];
             if (!p.hidden) drawPending(p, p.clip);
             if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
@@ -215,13 +247,14 @@ void SdlRenderer::flush() {
     }
     coversInForce_.clear();
     pending_.clear();
+    signatures_.clear();
     pendingVertices_.clear();
     applyClip();
 }
 
 void SdlRenderer::drawPending(const Pending& p, const PixelRect& clip) {
     coversInForce_.clear();
-    for (size_t k = 0; k < p.coversAfter; ++k)
+    for (size_t k = p.coversFrom; k < p.coversAfter; ++k)
         if (!covers_[k].intersection(p.reach).empty()) coversInForce_.push_back(covers_[k]);
     setClip(clip);
     switch (p.kind) {
@@ -235,21 +268,26 @@ void SdlRenderer::drawPending(const Pending& p, const PixelRect& clip) {
     }
 }
 
-// Cleared as the whole frame would be, then every draw that reaches into the area drawn clipped
-// to it.
-void SdlRenderer::drawWithin(const PixelRect& area) {
-    if (clearPending_) {
-        const Color4B c = *clearPending_;
-        setClip(area);
-        const SDL_Rect r{area.x, area.y, area.w, area.h};
-        if (c.a != 255 || !vectorsDraw() || !fillWithVectors(r, c)) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &r);
-        }
+// Begun as the whole frame would be (from the backdrop or cleared), then every draw from `first`
+// on that reaches into the area drawn clipped to it.
+void SdlRenderer::drawWithin(const PixelRect& area, size_t first) {
+    if (first > 0) restoreBackdrop(area);
+    else clearWithin(area);
+    for (size_t i = first; i < pending_.size(); ++i)
+        if (const Pending& p = pending_[i]; !p.hidden && !p.reach.intersection(area).empty())
+            drawPending(p, p.clip.intersection(area));
+}
+
+void SdlRenderer::clearWithin(const PixelRect& area) {
+    if (!clearPending_) return;
+    const Color4B c = *clearPending_;
+    setClip(area);
+    const SDL_Rect r{area.x, area.y, area.w, area.h};
+    if (c.a != 255 || !vectorsDraw() || !fillWithVectors(r, c)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &r);
     }
-    for (const Pending& p : pending_)
-        if (!p.hidden && !p.reach.intersection(area).empty()) drawPending(p, p.clip.intersection(area));
 }
 
 bool SdlRenderer::readAhead(const Pending& p) {

@@ -161,6 +161,7 @@ void SdlRenderer::setViewport(const Size& design, float scale, const Vec2& origi
 void SdlRenderer::beginFrame(const Color4B& clear) {
     ++frame_;
     pending_.clear();
+    signatures_.clear();
     pendingVertices_.clear();
     drawCount_ = 0;
     scaled_->beginFrame();
@@ -186,6 +187,7 @@ void SdlRenderer::clearNow() {
 void SdlRenderer::endFrame() {
     if (showsThisFrameAlready()) {
         pending_.clear();
+        signatures_.clear();
         pendingVertices_.clear();
         clearPending_.reset();
         ++unchangedFrames_;

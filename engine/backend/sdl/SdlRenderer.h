@@ -83,6 +83,12 @@ public:
     size_t getRedrawnPixels() const { return redrawnPixels_; }
     // Bytes of the scaled copies held now.
     size_t getScaledCopyBytes() const;
+    // With the vector blending: the output as the frame's first draws leave it is kept while the
+    // frames after it start with the same draws (the shop's backdrop layers), and those frames
+    // start from it instead of drawing them again. On by default.
+    void setKeepsBackdrop(bool on);
+    // Draws of the last frame drawn that came from the kept backdrop.
+    size_t getBackdropDraws() const { return backdropDraws_; }
 
     // When a picture that can load its pixels again lets go of them: once this renderer holds
     // its copy and has not read them for a second of frames (a window), or as soon as the
@@ -118,8 +124,8 @@ private:
         size_t first = 0, count = 0;  // triangles, in pendingVertices_
         PixelRect clip;
         PixelRect reach;  // every pixel it may touch
-        // The covers of the draws after it: the first this many of covers_.
-        size_t coversAfter = 0;
+        // The covers of the draws after it that count for it: covers_[coversFrom, coversAfter).
+        size_t coversFrom = 0, coversAfter = 0;
         bool hidden = false;
         std::vector<PixelRect> bands;  // a rectangle partly covered: what is left of it
     };
@@ -190,12 +196,42 @@ private:
     void clearNow();
     // What a held draw asks for, and what the frame as a whole does (output, viewport, clear).
     uint64_t drawSignature(const Pending& p) const;
+    // The held draws' signatures, each worked out once.
+    const std::vector<uint64_t>& signatures();
+    // What the output, the viewport and the clear are; the frame's settings add its draw count.
+    uint64_t outputSettings() const;
     uint64_t frameSettings() const;
+    // The frame starts from the backdrop of its first `from` draws (none: 0), once the parts in
+    // `mend` are drawn again from them, and the output after its first `to` draws is kept as the
+    // new one (none: to == from).
+    struct BackdropPlan {
+        size_t from = 0, to = 0;
+        std::vector<PixelRect> mend;
+    };
+    BackdropPlan planBackdrop();
+    // How many of the frame's first draws the backdrop stands for: all of its own draws but a
+    // few that changed, came or went, whose reach, before and now, goes into `mend`; 0 for none.
+    size_t findBackdrop(const std::vector<uint64_t>& now, std::vector<PixelRect>& mend);
+    // The surface as it is now kept as the backdrop of the first `draws` held draws.
+    void keepBackdrop(size_t draws);
+    // The backdrop drawn again in the plan's parts from the frame's draws it now stands for.
+    void mendBackdrop(const BackdropPlan& plan);
+    // The backdrop known as the one of the first `draws` held draws.
+    void standFor(size_t draws);
+    // Whether the draw is a picture stretched by SDL now and blitted from its scaled copy later.
+    bool awaitsScaledCopy(const Pending& p) const;
+    void restoreBackdrop(const PixelRect& area);
+    void dropBackdrop();
     // Whether the held frame is the one shown last (remembered as shown otherwise); if it differs
     // from it only in some draws, `changed_` tells where.
     bool showsThisFrameAlready();
-    // The held draws drawn within `area` only.
-    void drawWithin(const PixelRect& area);
+    // The area filled as the frame's clear fills it, if the frame is cleared.
+    void clearWithin(const PixelRect& area);
+    // Rectangles that overlap or touch joined into one, until none do; too many become one.
+    static void joinTouching(std::vector<PixelRect>& rects);
+    // The held draws from `first` on drawn within `area` only, over the backdrop when `first`
+    // is past 0, over the clear otherwise.
+    void drawWithin(const PixelRect& area, size_t first);
     void drawPending(const Pending& p, const PixelRect& clip);
     // Whether the draw, clipped further, puts down the same pixels where it still draws.
     bool drawsTheSameClipped(const Pending& p);
@@ -232,6 +268,25 @@ private:
     size_t redrawnPixels_ = 0;
     uint64_t unchangedFrames_ = 0;
     std::vector<Pending> pending_;
+    std::vector<uint64_t> signatures_;
+    // The kept backdrop: what it was drawn from and its pixels (a copy of the whole surface).
+    struct Backdrop {
+        uint64_t settings = 0;
+        const void* surface = nullptr;
+        int width = 0, height = 0;
+        std::vector<uint64_t> signatures;  // of its draws; empty: none kept
+        std::vector<PixelRect> reaches;
+        // Held, so that no other picture can take one's address and pass for it.
+        std::vector<RefPtr<Texture>> pictures;
+        std::vector<uint8_t> pixels;
+        uint64_t lastUsed = 0;  // the frame
+    };
+    Backdrop backdrop_;
+    bool keepsBackdrop_ = true;
+    size_t backdropDraws_ = 0;
+    // The last frame drawn with the vector blending: its settings and draws.
+    uint64_t lastSettings_ = 0;
+    std::vector<uint64_t> lastSignatures_;
     // What the held frame's draws paint opaque, the last draw's first; while a draw is drawn, the
     // covers of the draws after it that reach it.
     std::vector<PixelRect> covers_, coversInForce_;

@@ -15,14 +15,16 @@
 namespace engine {
 
 namespace {
-// FNV-1a over the bytes of each value in turn.
+// FNV-1a over each value in turn as one word: a single value changed always changes the sum,
+// and a frame's few thousand values are summed in a few microseconds.
 class FrameHash {
 public:
     template <class T>
     void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+        static_assert(sizeof(T) <= sizeof(uint64_t));
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        hash_ = (hash_ ^ word) * 1099511628211ull;
     }
     void add(const Rect& r) {
         add(r.origin.x), add(r.origin.y), add(r.size.width), add(r.size.height);
@@ -35,15 +37,26 @@ private:
 };
 }  // namespace
 
-uint64_t SdlRenderer::frameSettings() const {
+uint64_t SdlRenderer::outputSettings() const {
     FrameHash h;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     h.add(ow), h.add(oh), h.add(scale_), h.add(origin_.x), h.add(origin_.y), h.add(design_.width), h.add(design_.height);
     h.add(clearPending_.has_value());
     if (clearPending_) h.add(*clearPending_);
+    return h.value();
+}
+
+uint64_t SdlRenderer::frameSettings() const {
+    FrameHash h;
+    h.add(outputSettings());
     h.add(pending_.size());
     return h.value();
+}
+
+const std::vector<uint64_t>& SdlRenderer::signatures() {
+    for (size_t i = signatures_.size(); i < pending_.size(); ++i) signatures_.push_back(drawSignature(pending_[i]));
+    return signatures_;
 }
 
 uint64_t SdlRenderer::drawSignature(const Pending& p) const {
@@ -63,10 +76,7 @@ uint64_t SdlRenderer::drawSignature(const Pending& p) const {
     return h.value();
 }
 
-namespace {
-// Rectangles that overlap or touch joined into one, until none do; too many become one.
-template <class PixelRect>
-void joinTouching(std::vector<PixelRect>& rects) {
+void SdlRenderer::joinTouching(std::vector<PixelRect>& rects) {
     constexpr size_t kMostRects = 8;
     auto touch = [](const PixelRect& a, const PixelRect& b) {
         return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
@@ -86,7 +96,6 @@ void joinTouching(std::vector<PixelRect>& rects) {
                 }
     }
 }
-}  // namespace
 
 // A pixel no changed draw reaches, before or now, is drawn over by the same draws in the same
 // order as in the frame shown: it is left as it is.
@@ -104,8 +113,9 @@ bool SdlRenderer::showsThisFrameAlready() {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const PixelRect output{0, 0, ow, oh};
     bool same = comparable;
+    const std::vector<uint64_t>& asked = signatures();
     for (size_t i = 0; i < pending_.size(); ++i) {
-        const ShownDraw now{drawSignature(pending_[i]), pending_[i].reach};
+        const ShownDraw now{asked[i], pending_[i].reach};
         if (comparable && now.signature != shownDraws_[i].signature) {
             same = false;
             for (const PixelRect& r : {shownDraws_[i].reach, now.reach})
