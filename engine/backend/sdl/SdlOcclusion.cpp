@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "ScaledCopies.h"
 #include "sdl/SdlRenderer.h"
@@ -145,9 +144,9 @@ void SdlRenderer::uncoveredParts(const PixelRect& area, std::vector<PixelRect>& 
 }
 
 // With AfterLastUse, everything the frame needs of a picture's pixels is read while the
-// covers are worked out (back to front), and they are let go of at its earliest draw there,
-// unless drawing may make a scaled copy of it: then after its last draw. So a picture is
-// loaded at most once a frame, and pictures drawn far apart are not held together.
+// covers are worked out (back to front), and they are let go of at its earliest draw there
+// (its scaled copies are made from the uploaded one). So a picture is loaded at most once a
+// frame, and pictures drawn far apart are not held together.
 void SdlRenderer::flush() {
     // Worked out for this frame by endFrame; any other flush (a shot, a switch) draws it whole.
     std::vector<PixelRect> areas;
@@ -168,18 +167,14 @@ void SdlRenderer::flush() {
     }
     const bool keepsNew = plan.to > plan.from;
     const bool release = pixelRelease_ == PixelRelease::AfterLastUse;
-    std::unordered_map<const Texture*, size_t> firstUse, lastUse;
+    std::unordered_map<const Texture*, size_t> firstUse;
     if (release)
         for (size_t i = 0; i < pending_.size(); ++i)
-            if (const Texture* t = pending_[i].keep.get()) {
-                firstUse.try_emplace(t, i);
-                lastUse[t] = i;
-            }
+            if (const Texture* t = pending_[i].keep.get()) firstUse.try_emplace(t, i);
     hiddenCount_ = 0;
     coveredPixels_ = 0;
     std::vector<PixelRect>& covers = covers_;
     covers.clear();
-    std::unordered_set<const Texture*> neededWhenDrawn;
     // Covers from here on are those of the draws kept in a new backdrop (or mended in the one
     // kept): the frames that start from it may not have the draws after them, so only their
     // own count for them.
@@ -204,9 +199,9 @@ void SdlRenderer::flush() {
         p.coversAfter = covers.size();
         if (!p.hidden) {
             addOpaqueCovers(p, covers);
-            if (release && readAhead(p)) neededWhenDrawn.insert(t);
+            if (release) readAhead(p);
         }
-        if (release && t && firstUse[t] == i && !neededWhenDrawn.count(t)) letGo(t);
+        if (release && t && firstUse[t] == i) letGo(t);
     }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -242,7 +237,6 @@ void SdlRenderer::flush() {
             if (i == pending_.size()) break;
             Pending& p = pending_[i];
             if (!p.hidden) drawPending(p, p.clip);
-            if (const Texture* t = p.keep.get(); release && t && lastUse[t] == i) letGo(t);
         }
     }
     coversInForce_.clear();
@@ -290,17 +284,14 @@ void SdlRenderer::clearWithin(const PixelRect& area) {
     }
 }
 
-bool SdlRenderer::readAhead(const Pending& p) {
+void SdlRenderer::readAhead(const Pending& p) {
     const Texture* t = p.keep.get();
-    if (!t || !textureFor(t) || p.kind != Pending::Kind::Quad || turnedBack(p.transform, p.quad)) return false;
+    if (!t || !textureFor(t) || p.kind != Pending::Kind::Quad || turnedBack(p.transform, p.quad)) return;
     SDL_Vertex corners[4];
     quadCorners(p.transform, p.quad, corners);
     const Blit blit = blitOf(t, corners);
-    if (blit.source.empty()) return false;
     const PixelRect& s = blit.source;
-    t->coverageOf({s.x, s.y, s.w, s.h});
-    const bool scaled = blit.to.w != s.w || blit.to.h != s.h;
-    return scaled && !scaled_->holds(t, SDL_Rect{s.x, s.y, s.w, s.h}, blit.to.w, blit.to.h);
+    if (!s.empty()) t->coverageOf({s.x, s.y, s.w, s.h});
 }
 
 }  // namespace engine

@@ -149,9 +149,8 @@ private:
     void copyUncovered(SDL_Texture* texture, const PixelRect& source, int toX, int toY, const Color4B& color,
                        BlendMode blend);
     void flush();
-    // Reads now what drawing `p` will need of its picture's pixels; true when the draw pass may
-    // need them again (a scaled copy not made yet).
-    bool readAhead(const Pending& p);
+    // Reads now what drawing `p` will need of its picture's pixels: its uploaded copy, its coverage.
+    void readAhead(const Pending& p);
     // The frame's draws done, and with AfterLastUse the pixels of the pictures drawn let go of.
     void finishFrame();
     SDL_Rect designArea() const;
