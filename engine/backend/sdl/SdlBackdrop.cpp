@@ -25,6 +25,14 @@ constexpr size_t kMostMendedDraws = 4;
 constexpr size_t kMostMendedShare = 4;  // one in
 // Stands for a draw whose pixels will change when nothing it asks for does (see standFor).
 constexpr uint64_t kDrawnOtherwiseNext = ~uint64_t(0);
+
+// The pixels of `area` copied from one picture of four bytes a pixel into another.
+template <class PixelRect>
+void copyArea(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, const PixelRect& area) {
+    for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(to + toPitch * size_t(y) + size_t(area.x) * 4, from + fromPitch * size_t(y) + size_t(area.x) * 4,
+                    size_t(area.w) * 4);
+}
 }  // namespace
 
 void SdlRenderer::setKeepsBackdrop(bool on) {
@@ -128,8 +136,8 @@ void SdlRenderer::keepBackdrop(size_t draws) {
     SDL_RenderFlush(renderer_);
     const size_t row = size_t(surface->w) * 4;
     backdrop_.pixels.resize(row * size_t(surface->h));
-    for (int y = 0; y < surface->h; ++y)
-        std::memcpy(backdrop_.pixels.data() + row * size_t(y), static_cast<const uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch, row);
+    copyArea(backdrop_.pixels.data(), row, static_cast<const uint8_t*>(surface->pixels), size_t(surface->pitch),
+             PixelRect{0, 0, surface->w, surface->h});
     backdrop_.settings = lastSettings_;
     backdrop_.surface = surface;
     backdrop_.width = surface->w;
@@ -170,12 +178,9 @@ void SdlRenderer::mendBackdrop(const BackdropPlan& plan) {
                 drawPending(p, p.clip.intersection(area));
     }
     SDL_RenderFlush(renderer_);
-    const size_t row = size_t(backdrop_.width) * 4;
     for (const PixelRect& area : plan.mend)
-        for (int y = area.y; y < area.y + area.h; ++y)
-            std::memcpy(backdrop_.pixels.data() + row * size_t(y) + size_t(area.x) * 4,
-                        static_cast<const uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + ptrdiff_t(area.x) * 4,
-                        size_t(area.w) * 4);
+        copyArea(backdrop_.pixels.data(), size_t(backdrop_.width) * 4, static_cast<const uint8_t*>(surface->pixels),
+                 size_t(surface->pitch), area);
     standFor(plan.from);
 }
 
@@ -184,10 +189,8 @@ void SdlRenderer::restoreBackdrop(const PixelRect& area) {
     const PixelRect part = area.intersection({0, 0, backdrop_.width, backdrop_.height});
     if (!surface || part.empty()) return;
     SDL_RenderFlush(renderer_);
-    const size_t row = size_t(backdrop_.width) * 4;
-    for (int y = part.y; y < part.y + part.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + ptrdiff_t(part.x) * 4,
-                    backdrop_.pixels.data() + row * size_t(y) + size_t(part.x) * 4, size_t(part.w) * 4);
+    copyArea(static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch), backdrop_.pixels.data(),
+             size_t(backdrop_.width) * 4, part);
     backdrop_.lastUsed = frame_;
 }
 
